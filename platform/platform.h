@@ -1,0 +1,241 @@
+// The one header the game includes: window, drawing, pictures, font, sound
+// channels, keyboard, clock, random numbers, files, lists and the debug log.
+// Nothing of SDL leaks through it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- start-up
+
+// Makes the program's own folder the working directory and keeps the
+// arguments. Call first thing in main.
+void StartPlatform(int argc, char** argv);
+// Closes the window and stops the sound; safe to call more than once.
+void StopPlatform();
+
+const std::vector<std::string>& ProgramArguments();
+// Caption of the window and of message boxes.
+extern std::string ApplicationTitle;
+
+// ---------------------------------------------------------------- window
+
+// Opens the captioned 300 x 500 style window; depth 0 means windowed.
+// Without a display it prints why on stderr and ends the process with 1.
+int OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags);
+// Shows the back buffer, paced to the window's rate, and pumps events.
+void PresentFrame(int sync = -1);
+void ClearBackBuffer();
+void SetClearColor(int r, int g, int b);
+
+// ---------------------------------------------------------------- drawing
+
+void SetDrawColor(int r, int g, int b);
+void SetDrawAlpha(float alpha);  // clamped to 0..1 when drawing
+void SetBlendMode(int mode);     // 3 is alpha blending
+void PlotPixel(float x, float y);
+void FillRect(float x, float y, float width, float height);
+
+class TImage;
+using TImagePtr = std::shared_ptr<TImage>;
+
+// A decoded picture. Default flags (-1): masked and filtered.
+class TImage {
+public:
+    // None when the file is missing or not a PNG. Works before the window.
+    static TImagePtr Load(const std::string& path, int flags = -1);
+
+    int width = 0;
+    int height = 0;
+
+    struct Impl;
+    std::shared_ptr<Impl> impl;
+};
+
+void DrawImageAt(const TImagePtr& image, float x, float y, int frame = 0);
+
+class TPixmap;
+using TPixmapPtr = std::shared_ptr<TPixmap>;
+
+class TPixmap {
+public:
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // row-major, 0xAARRGGBB
+
+    uint32_t ReadPixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// None when the file is missing or not a PNG.
+TPixmapPtr ReadPixmapFile(const std::string& path);
+
+// ---------------------------------------------------------------- text
+
+class TImageFont;
+using TImageFontPtr = std::shared_ptr<TImageFont>;
+
+class TImageFont {
+public:
+    // style 4: smoothed. None when the file is missing or unreadable.
+    static TImageFontPtr Load(const std::string& path, int size, int style = 0);
+
+    struct Impl;
+    std::shared_ptr<Impl> impl;
+};
+
+// None selects the built-in 8 x 16 bitmap font.
+void SetDrawFont(const TImageFontPtr& font);
+// (x, y) is the top-left of the line; tinted by the draw colour and alpha.
+void DrawString(const std::string& text, float x, float y);
+
+// ---------------------------------------------------------------- sound
+
+class TChannel;
+using TChannelPtr = std::shared_ptr<TChannel>;
+class TSound;
+using TSoundPtr = std::shared_ptr<TSound>;
+
+class TChannel {
+public:
+    void SetVolume(float volume);
+    // 1 pauses at the current position, 0 resumes from it.
+    void SetPaused(int paused);
+
+    struct Impl;
+    std::shared_ptr<Impl> impl;
+};
+
+class TSound {
+public:
+    // Starts from the beginning on the channel, stopping what played there.
+    TChannelPtr Play(const TChannelPtr& channel = nullptr);
+    // Places the sound on the channel paused at its start.
+    TChannelPtr Cue(const TChannelPtr& channel = nullptr);
+
+    struct Impl;
+    std::shared_ptr<Impl> impl;
+};
+
+struct TAudioDriver {
+    // WAV or Ogg Vorbis; flags 1 loops. None when missing or corrupt.
+    static TSoundPtr LoadSound(const std::string& path, int flags = 0);
+    // A new channel of its own, at full volume.
+    static TChannelPtr AllocChannel();
+};
+
+// ---------------------------------------------------------------- keyboard
+
+// Keys are Windows virtual-key codes.
+enum : int {
+    KEY_ENTER = 13,
+    KEY_ESCAPE = 27,
+    KEY_SPACE = 32,
+    KEY_LEFT = 37,
+    KEY_UP = 38,
+    KEY_RIGHT = 39,
+    KEY_DOWN = 40,
+    KEY_LCONTROL = 162,
+    KEY_RCONTROL = 163,
+    KEY_EQUALS = 187,
+    KEY_MINUS = 189,
+};
+
+int IsKeyHeld(int key);
+// Up-to-down changes since the key was last asked; auto-repeat not counted.
+int TakeKeyHits(int key);
+void ClearKeyStates();
+// 1 once after the user asked to close the window.
+int CloseRequested();
+
+// ---------------------------------------------------------------- clock, chance
+
+int MillisecondClock();
+void SeedRandom(int seed);
+// Both bounds included, in either order.
+int RandomInt(int a, int b);
+// From the smaller bound up to, not including, the larger.
+double RandomReal(double a, double b);
+
+// ---------------------------------------------------------------- files
+
+class TStream;
+using TStreamPtr = std::shared_ptr<TStream>;
+
+class TStream {
+public:
+    ~TStream();
+    int ReadInt();                      // 32-bit little-endian
+    void WriteInt(int value);           // 32-bit little-endian
+    std::string ReadLine();             // ends at LF, a 0 byte or the end; drops every CR
+    void WriteLine(const std::string&); // writes CR LF after the text
+    int Eof();
+    void Close();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+struct TCStream {
+    // For reading and writing without truncation; none when missing.
+    static TStreamPtr OpenFile(const std::string& path, int readable = 1, int writeable = 1);
+};
+
+// Replaces any file at the path by an empty one; 1 on success.
+int CreateEmptyFile(const std::string& path);
+
+// ---------------------------------------------------------------- lists
+
+template <typename T>
+class TList;
+
+// A front-to-back pass; the element just returned may be removed meanwhile.
+template <typename T>
+class TListEnum {
+public:
+    using Iter = typename std::list<std::shared_ptr<T>>::iterator;
+    TListEnum(Iter next, Iter end) : next_(next), end_(end) {}
+    bool HasNext() const { return next_ != end_; }
+    std::shared_ptr<T> NextObject() { return *next_++; }
+
+private:
+    Iter next_;
+    Iter end_;
+};
+
+template <typename T>
+class TList {
+public:
+    void Clear() { items_.clear(); }
+    void AddLast(std::shared_ptr<T> item) { items_.push_back(std::move(item)); }
+    // Removes the first link holding the object.
+    void Remove(const std::shared_ptr<T>& item)
+    {
+        for (auto it = items_.begin(); it != items_.end(); ++it) {
+            if (*it == item) {
+                items_.erase(it);
+                return;
+            }
+        }
+    }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TListEnum<T> ObjectEnumerator() { return TListEnum<T>(items_.begin(), items_.end()); }
+
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+
+private:
+    std::list<std::shared_ptr<T>> items_;
+};
+
+// ---------------------------------------------------------------- system
+
+struct TSystemDriver {
+    // Modal box with an OK button, captioned by ApplicationTitle.
+    static void Notify(const std::string& text, int serious = 0);
+};
+
+// Silent unless ZARNIVOX_DEBUG_LOG is set ("stderr" or a file path).
+void WriteDebugLog(const std::string& text);

@@ -1,0 +1,74 @@
+// The test backend: the same platform with time, input, chance and output
+// replaced, so the real frame runs headless and deterministic. Only tests and
+// benchmarks include this header.
+#pragma once
+
+#include "platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testbackend {
+
+// Switches the platform to the test backend before anything else runs:
+// manual clock at 0, no key held, empty random script, an off-screen
+// 300 x 500 software target (made by OpenGraphicsWindow), a mixer without a
+// device, a captured debug log. Calling it again resets all of that.
+void Enable();
+
+// Clock
+void SetClock(int ms);
+void AdvanceClock(int ms);
+
+// Keys (virtual-key codes)
+void PressKey(int key);    // down, counts one hit
+void ReleaseKey(int key);
+void RepeatKey(int key);   // an auto-repeat while held: no hit
+void RequestClose();
+
+// Random: scripted values are used first, in order; when a script is empty
+// the seeded generator answers.
+void ScriptRandomInts(const std::vector<int>& values);
+void ScriptRandomReals(const std::vector<double>& values);
+void ClearRandomScripts();
+
+// Off-screen target
+uint32_t ReadPixel(int x, int y);  // 0xAARRGGBB of the back buffer as drawn so far
+int PresentedFrames();
+
+// Every draw call, when recording is on (off by default: the particle pass
+// plots too many points to record in benchmarks).
+struct DrawCall {
+    enum Kind { Plot, Rect, Image, Text } kind;
+    float x, y, w, h;
+    int r, g, b;
+    float alpha;
+    std::string text;        // Text only
+    TImagePtr image;         // Image only
+};
+void RecordDrawCalls(bool on);
+const std::vector<DrawCall>& DrawCalls();
+void ClearDrawCalls();
+
+// Mixer, run by hand
+void MixAudio(int sampleFrames);
+struct ChannelState {
+    TSoundPtr sound;     // what the channel holds, or none
+    int64_t position;    // sample frames played from the start
+    float volume;
+    bool paused;
+    bool playing;        // holds a sound that has not ended
+};
+ChannelState QueryChannel(const TChannelPtr& channel);
+int AllocatedChannels();
+int MixerSampleRate();
+
+// Debug log, captured
+const std::vector<std::string>& DebugLog();
+void ClearDebugLog();
+
+// Message boxes shown through TSystemDriver.Notify
+const std::vector<std::string>& Notifications();
+
+}  // namespace testbackend
