@@ -20,7 +20,7 @@ class specialType;
 class HighScores;
 class drawable;
 
-class coreType {
+class coreType : public std::enable_shared_from_this<coreType> {
 public:
     static constexpr int maxParticleGroups = 60;
     static constexpr int maxShots = 50;
@@ -71,6 +71,9 @@ public:
     std::shared_ptr<HighScores> scoreTable;
     int bNoMusic = 0;
 
+    // The level each digit key 1 to 9 sets in the cheat mode; the next level follows.
+    static constexpr std::array<int, 9> cheatLevels{1, 3, 5, 7, 9, 11, 13, 19, 24};
+
     static std::shared_ptr<coreType> getInstance();
 
     int startUp();
@@ -113,6 +116,31 @@ public:
     static std::string getHighScoreRank(int level, int kills);
 
     int doParticlesSpeedTest(int frameTime, int xOff, int variant);
+
+private:
+    // The steps of one frame, in the order runFrame calls them.
+    void offerRestart();
+    int measureFrameTime();
+    void moveFighters(int frameTime);
+    void choosePowerUpChance();
+    void readToggleKeys();
+    void runCheatCommands();
+    void shakeScreen(int frameTime);
+    void moveSpecial(int frameTime);
+    void moveBeams(int frameTime);
+    void movePowerUps(int frameTime);
+    int moveAliens(int frameTime);
+    void moveMessages(int frameTime);
+    void moveScoreTable(int frameTime);
+    void advanceLevel(int liveAliens);
+    void moveShots(int frameTime);
+    void drawFighters();
+    void drawKillCounts();
+    void governFrameRate(int frameTime);
+    void drawFrameRate();
+    void presentFrame();
+
+    void clearWave();
 };
 
 // The program-wide core, created by the start-up before startUp runs.

@@ -1,7 +1,10 @@
-// Placeholder until the messages land.
 #include "messageType.h"
 
 #include "coreType.h"
+
+namespace {
+constexpr float defaultAlphaDrain = 0.0002f;
+}
 
 std::shared_ptr<messageType> messageType::Create(const std::string& text, int x, int row)
 {
@@ -10,34 +13,77 @@ std::shared_ptr<messageType> messageType::Create(const std::string& text, int x,
     m->text = text;
     m->x = x;
     m->row = row;
-    m->y = 16 * row + 242;
+    m->y = rowTop(row);
     m->alpha = 1.0f;
-    m->alphaDrain = 0.0002f;
+    m->alphaDrain = defaultAlphaDrain;
     return m;
 }
-std::shared_ptr<messageType> messageType::createImg(const std::string&, int x, int y)
-{
-    auto m = Create("", x, -99);
-    m->y = y;
-    return m;
-}
-int messageType::move(int) { return 0; }
-int messageType::draw(int, int) { return 0; }
 
-std::shared_ptr<messageType> coreType::createMessage(const std::string& text, int row, float)
+std::shared_ptr<messageType> messageType::createImg(const std::string& path, int x, int y)
 {
+    auto m = std::make_shared<messageType>();
+    m->bLive = 1;
+    // Loaded anew each time; a missing picture leaves a message that draws nothing.
+    m->image = TImage::Load(path, -1);
+    m->x = x - (m->image ? m->image->width / 2 : 0);
+    m->y = y;
+    m->alpha = 1.0f;
+    m->alphaDrain = defaultAlphaDrain;
+    m->row = pictureRow;
+    return m;
+}
+
+int messageType::move(int frameTime)
+{
+    alpha -= alphaDrain * static_cast<float>(frameTime);
+    if (alpha < 0.0f) bLive = 0;
+    return 0;
+}
+
+int messageType::draw(int xOff, int yOff)
+{
+    if (bLive == 0) return 0;
+    // No colour of its own: the one current at this point of the frame.
+    SetDrawAlpha(alpha);
+    if (image) drawable::draw(xOff, yOff);
+    if (!text.empty()) DrawString(text, static_cast<float>(x + xOff), static_cast<float>(y + yOff));
+    return 0;
+}
+
+std::shared_ptr<messageType> coreType::createMessage(const std::string& text, int row, float factor)
+{
+    // A row is taken while its message is still brighter than half; passes
+    // repeat until one finds the row free, whatever the list's order.
+    if (messageList) {
+        bool moved = true;
+        while (moved) {
+            moved = false;
+            for (const std::shared_ptr<messageType>& m : *messageList) {
+                if (m->row == row && m->alpha > 0.5f) {
+                    ++row;
+                    moved = true;
+                }
+            }
+        }
+    }
+    // Centred at 8 pixels a character around the window's middle.
     auto m = messageType::Create(text, 150 - 4 * static_cast<int>(text.size()), row);
+    m->alphaDrain *= factor;
     if (messageList) messageList->AddLast(m);
     return m;
 }
+
 std::shared_ptr<messageType> coreType::createMessageImg(const std::string& path, int row)
 {
-    auto m = messageType::createImg(path, 150, 16 * row + 250);
+    auto m = messageType::createImg(path, 150, messageType::pictureTop(row));
     if (messageList) messageList->AddLast(m);
     return m;
 }
+
 int coreType::createDeathMessage(const std::string& text)
 {
     createMessage(text, 7, 0.02f);
+    createMessage("Rank: " + getRank(), 8, 0.01f);
+    createMessage("Level: " + std::to_string(level), 9, 0.01f);
     return 0;
 }

@@ -1,7 +1,141 @@
-// Placeholder until the waves land.
-#include "coreType.h"
+// The start of every level: its messages and its wave.
+#include "waves.h"
 
-int coreType::makeWave() { return 0; }
+#include <initializer_list>
+#include <string>
+
+#include "coreType.h"
+#include "enemyType.h"
+#include "quopType.h"
+#include "specialType.h"
+
+namespace {
+
+wavePlan plan(std::initializer_list<alienGroup> groups, int bSpecial = 0)
+{
+    wavePlan p;
+    p.bSpecial = bSpecial;
+    for (alienGroup g : groups) p.groups[p.count++] = g;
+    return p;
+}
+
+}  // namespace
+
+wavePlan planWave(int level)
+{
+    using enum alienGroup;
+    if (level >= 5 && level % 5 == 0) {
+        if (level >= 25 && level % 10 != 0) return plan({monk}, 1);
+        return plan({}, 1);
+    }
+    if (level < 9) return (level > 3 && level % 2 == 0) ? plan({monk}) : plan({quop});
+    if (level == 9 || level == 11) return plan({star});
+    if (level < 20) return level % 2 == 0 ? plan({quop, monk}) : plan({monk, star});
+    switch (level % 7) {
+    case 0: return plan({quop});
+    case 1: return plan({monk, quop});
+    case 2: return plan({star});
+    case 3: return plan({quop, monk});
+    case 4: return plan({quop, star});
+    case 5: return plan({monk, star});
+    default: return plan({monk, star, quop});
+    }
+}
+
+int coreType::makeWave()
+{
+    if (level == 1) {
+        if (b2Player == 0) {
+            createMessageImg("resources\\gfx\\keys.png", 5);
+        } else {
+            createMessage("Player 1", -4, 1.0f);
+            createMessage("Use arrow keys", -3, 1.0f);
+            createMessage("Player 2", -2, 1.0f);
+            createMessage("Use W, A and D keys", -1, 1.0f);
+        }
+    }
+    if (level % 3 == 0) createMessage("Promotion to " + getRank(), 1, 1.0f);
+    createMessage("Level " + std::to_string(level), 0, 1.0f);
+
+    const wavePlan wave = planWave(level);
+    if (wave.bSpecial) {
+        special = specialType::Create(level / 5);
+        WriteDebugLog("Special stage");
+        if (level == 5 || level == 10) createMessage("Avoid", -2, 1.0f);
+    }
+    for (int i = 0; i < wave.count; ++i) {
+        switch (wave.groups[i]) {
+        case alienGroup::quop: makeQuopWave(); break;
+        case alienGroup::monk: makeMonkWave(); break;
+        case alienGroup::star: makeStarWave(); break;
+        }
+    }
+    return 0;
+}
+
+int coreType::makeQuopWave()
+{
+    int n;
+    if (level < 4) {
+        n = 2 * level + 4;
+    } else if (level <= 9) {
+        n = level + 8;
+    } else {
+        n = (level - 10) / 2 + 18;
+    }
+
+    const double base = enemySet::getQuopSet()->speed;
+    double speed = base + level * static_cast<double>(0.01f);
+    if (speed > 3 * base) speed = 3 * base;
+
+    if (level == 1) {
+        maxBeams = -1;
+    } else if (level - 2 < 9) {
+        maxBeams = (level - 2) / 3;
+    } else {
+        maxBeams = 3;
+    }
+
+    // A beam still firing from the last wave vanishes with it.
+    for (auto& slot : beam) slot = BeamType::Create();
+
+    int a, b;
+    if (level <= 8) {
+        a = n / 2;
+        b = (3 * n) / 4;
+    } else {
+        a = n - 11;
+        b = n - 5;
+    }
+
+    for (int i = 0; i <= n; ++i) {
+        const std::shared_ptr<quopType> q = quopType::Create();
+        q->speed = speed;
+        if (i < a) {
+            // Along the top, bottom edge on the window's top.
+            q->x = 50 * i + 10;
+            q->y = -q->height;
+            q->row = -1;
+            q->direction = -1;
+        } else if (i <= b) {
+            // Off the left side, walking in.
+            q->x = -q->width - 50 * (i - a);
+            q->y = 100;
+            q->row = 2;
+            q->direction = 1;
+        } else {
+            // Off the right side, walking in.
+            q->x = 300 + 50 * (i - b);
+            q->y = 50;
+            q->row = 1;
+            q->direction = -1;
+        }
+        alienList->AddLast(q);
+    }
+    return 0;
+}
+
+// Monks and stars are not built yet: their groups stay empty, so a level of
+// only monks or stars passes at once.
 int coreType::makeMonkWave() { return 0; }
 int coreType::makeStarWave() { return 0; }
-int coreType::makeQuopWave() { return 0; }

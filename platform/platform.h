@@ -42,6 +42,12 @@ void FillRect(float x, float y, float width, float height);
 class TImage;
 using TImagePtr = std::shared_ptr<TImage>;
 
+// Picture flags; -1 sets them all.
+enum : int {
+    IMAGE_FILTERED = 1,  // smooth at fractional positions
+    IMAGE_MASKED = 2,    // pure black is transparent in a picture without alpha
+};
+
 // A decoded picture. Default flags (-1): masked and filtered.
 class TImage {
 public:

@@ -63,6 +63,8 @@ struct ChannelState {
 ChannelState QueryChannel(const TChannelPtr& channel);
 int AllocatedChannels();
 int MixerSampleRate();
+// The interleaved stereo 16-bit samples that the last MixAudio produced.
+const std::vector<int16_t>& MixedSamples();
 
 // Debug log, captured
 const std::vector<std::string>& DebugLog();

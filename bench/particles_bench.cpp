@@ -1,0 +1,118 @@
+// The particle pass, the hot path of the frame: every live particle of every
+// group moved, tested against the shots near it and plotted into the
+// off-screen target.
+//   worst case:   59 groups x 2500 particles, 49 live shots
+//   typical case: 10 groups x  600 particles, 10 live shots
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "coreType.h"
+#include "particleGroupType.h"
+#include "shotType.h"
+#include "testing.h"
+
+namespace {
+
+struct particleScene {
+    std::shared_ptr<coreType> core = std::make_shared<coreType>();
+
+    particleScene(int groups, int particlesPerGroup, int shots)
+    {
+        testbackend::Enable();
+        OpenGraphicsWindow(300, 500, 0, 60, 0);
+        SetBlendMode(3);
+        SeedRandom(1234);
+
+        // Square explosions of fighter-shot kind at random places in the window.
+        const int side = [&] {
+            int s = 1;
+            while (s * s < particlesPerGroup) ++s;
+            return s;
+        }();
+        for (int g = 0; g < groups; ++g) {
+            auto group = core->createParticleGroup(particleType::FASTSCATTER);
+            group->core = core.get();
+            const int left = RandomInt(40, 260 - side);
+            const int top = RandomInt(40, 460 - side);
+            for (int n = 0; n < particlesPerGroup; ++n) {
+                const int i = n / side, j = n % side;
+                const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(RandomInt(0, 0xFFFFFF));
+                group->addParticle(left + i, top + j, argb, particleType::FASTSCATTER, static_cast<float>(i) / side,
+                                   static_cast<float>(j) / side);
+            }
+        }
+        // Fighters' shots spread over the window, sorted as the frame leaves them.
+        for (int s = 0; s < shots; ++s) {
+            auto shot = std::make_shared<shotType>();
+            shot->x = RandomInt(0, 294);
+            shot->y = 500.0 * s / shots;
+            shot->width = 6;
+            shot->height = 12;
+            shot->speed = -0.3;
+            shot->bLive = 1;
+            core->addShot(shot);
+        }
+        core->sortShotArray(0, core->shotFirstEmpty - 1);
+        // No fading: the groups stay in play for as many frames as the benchmark runs.
+        core->particleDrain = 0.0;
+        core->fpsAlertLevel = 0;
+    }
+};
+
+void runPass(benchmark::State& state, int groups, int particlesPerGroup, int shots)
+{
+    particleScene scene(groups, particlesPerGroup, shots);
+    for (auto _ : state) {
+        scene.core->doParticles(16, 0);
+        PresentFrame(-1);  // the queued points land in the target
+    }
+    state.counters["particles"] = static_cast<double>(groups) * particlesPerGroup;
+}
+
+void BM_ParticlesWorstCase(benchmark::State& state) { runPass(state, 59, 2500, 49); }
+void BM_ParticlesTypical(benchmark::State& state) { runPass(state, 10, 600, 10); }
+
+BENCHMARK(BM_ParticlesWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesTypical)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+namespace {
+void BM_TmpNoShots(benchmark::State& state) { runPass(state, 59, 2500, 0); }
+BENCHMARK(BM_TmpNoShots)->Unit(benchmark::kMillisecond);
+void BM_TmpMoveOnly(benchmark::State& state) {
+    particleScene scene(59, 2500, 49);
+    particleShots shots;
+    for (auto _ : state) {
+        shots.gather(scene.core->shotArray.data(), scene.core->shotFirstEmpty, 16);
+        for (int i = 0; i < 59; ++i) scene.core->ptArray[i]->move(16, 0.0f, shots);
+    }
+}
+BENCHMARK(BM_TmpMoveOnly)->Unit(benchmark::kMillisecond);
+void BM_TmpDrawOnly(benchmark::State& state) {
+    particleScene scene(59, 2500, 49);
+    for (auto _ : state) {
+        for (int i = 0; i < 59; ++i) scene.core->ptArray[i]->draw(0, 0);
+        PresentFrame(-1);
+    }
+}
+BENCHMARK(BM_TmpDrawOnly)->Unit(benchmark::kMillisecond);
+}
+namespace {
+void BM_TmpStats(benchmark::State& state) {
+    particleScene scene(59, 2500, 49);
+    for (int f = 0; f < 200; ++f) scene.core->doParticles(16, 0), PresentFrame(-1);
+    particleShots shots;
+    shots.gather(scene.core->shotArray.data(), scene.core->shotFirstEmpty, 16);
+    double entries = 0, nonEmpty = 0, inGrid = 0, n = 0, examined = 0, pushed = 0;
+    for (int i = 0; i < 59; ++i) for (auto& p : scene.core->ptArray[i]->ptArray) {
+        const uint8_t *b, *e; ++n;
+        if (shots.near(p.x, p.y, b, e)) { ++inGrid; entries += e - b; nonEmpty += (e != b);
+          for (; b != e; ++b) { auto& s = shots.slot[*b]; if (!(s.y + 50 < p.y) && !(s.y > p.y + 1)) { ++examined; if (std::abs(s.centreX - p.x) < s.reach) ++pushed; } } }
+    }
+    for (auto _ : state) {}
+    state.counters["inGrid"] = inGrid / n; state.counters["entries"] = entries / n; state.counters["nonEmpty"] = nonEmpty / n;
+    state.counters["examined"] = examined / n; state.counters["xhit"] = pushed / n;
+}
+BENCHMARK(BM_TmpStats);
+}

@@ -1,0 +1,116 @@
+// One pixel of an exploding picture. Particles live by value inside their
+// group, so the type is kept small: no picture, no vtable.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "coreType.h"
+
+class shotType;
+
+// What a particle reads of one shot in play.
+struct particleShot {
+    double y = 0.0;
+    double centreX = 0.0;
+    double reach = 0.0;   // 1.8 x width: nearer than this, the shot pushes
+    double flight = 0.0;  // -speed x frame time
+    int height = 0;
+    int bLive = 0;
+};
+
+// The shot pool in play as the particles see it during one pass; the shots
+// do not change while the particles move, so it is gathered once.
+class particleShots {
+public:
+    // The slot after the pool's last holds a shot that never pushes.
+    std::array<particleShot, coreType::maxShots + 1> slot{};
+    int count = 0;
+
+    // A pool sorted by height (as the frame leaves it) keeps only its live
+    // shots, and files them by window cell. An unsorted one is kept whole.
+    void gather(const std::shared_ptr<shotType>* shots, int shotCount, int frameTime);
+
+    // The slots, in pool order, of every shot that can push a particle whose
+    // left edge and top lie at (x, y), at least one (the idle slot when no
+    // shot is near): false where no cell covers the point.
+    bool near(double x, double y, const uint8_t*& begin, const uint8_t*& end) const
+    {
+        const double gx = x - gridLeft;
+        const double gy = y - gridTop;
+        if (!filed || !(gx >= 0.0 && gx < columns * cellSize && gy >= 0.0 && gy < rows * cellSize)) return false;
+        const int cell = static_cast<int>(gy) / cellSize * columns + static_cast<int>(gx) / cellSize;
+        begin = filing.data() + cellStart[cell];
+        end = filing.data() + cellStart[cell + 1];
+        return true;
+    }
+
+private:
+    static constexpr int cellSize = 16;
+    static constexpr int gridLeft = -64, gridTop = -128;
+    static constexpr int columns = 27, rows = 48;  // the window and a margin around it
+    static constexpr int cells = columns * rows;
+    static constexpr uint8_t idle = coreType::maxShots;
+
+    void file();
+
+    bool filed = false;
+    std::array<uint16_t, cells + 1> cellStart{};
+    std::array<uint8_t, 8192> filing{};
+};
+
+class particleType {
+public:
+    static constexpr double speed = static_cast<double>(0.2f);
+    static constexpr double friction = static_cast<double>(0.98f);
+
+    static constexpr int SCATTER = 0;
+    static constexpr int FLASH = 1;
+    static constexpr int SPIN = 2;
+    static constexpr int IMPLODE = 3;
+    static constexpr int SMALLSCATTER = 4;
+    static constexpr int FASTSCATTER = 5;
+
+    double x = 0.0;
+    double y = 0.0;
+    double xV = 0.0;
+    double yV = 0.0;
+    uint8_t r = 0, g = 0, b = 0;
+    uint8_t width = 0, height = 0;
+    uint8_t bLive = 0;
+    uint8_t expType = 0;
+
+    // None for a pixel whose alpha is 0.
+    static std::optional<particleType> Create(int x, int y, uint32_t argb, int kind, float relX, float relY);
+    static int GetRGB(uint32_t argb, int& a, int& r, int& g, int& b);
+
+    int move(int frameTime, int push, const particleShots& shots);
+    int findFirstNearbyShot(const particleShot* shots, int first, int last) const;
+    int moveSpeedTest1(int frameTime, int push, const particleShots& shots);
+    int moveSpeedTest2(int frameTime, int push, const particleShots& shots);
+
+    int draw(int xOff, int yOff) const
+    {
+        SetDrawColor(r, g, b);
+        PlotPixel(static_cast<float>(x + xOff), static_cast<float>(y + yOff));
+        return 0;
+    }
+
+    double centreX() const { return x + width / 2; }
+
+private:
+    // The shot passes the tests that let it push a particle with this centre and top.
+    static bool pushes(const particleShot& s, double centre, double top)
+    {
+        return s.bLive != 0 && !(std::abs(s.centreX - centre) >= s.reach) && !(s.y - top > s.flight);
+    }
+    // Away from the shot's centre line; a particle on it goes right.
+    static double away(const particleShot& s, double px, double amount)
+    {
+        return px - s.centreX < 0.0 ? -amount : amount;
+    }
+    void speedTestPush(const particleShot& s, double amount);
+};

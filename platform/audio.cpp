@@ -1,0 +1,595 @@
+// Sound channels mixed in software on SDL's audio thread. The game only
+// touches channels from its own thread; every change to what the mixer reads
+// happens under the device lock, and anything that allocates or frees is
+// prepared or released outside it.
+#include "internal.h"
+#include "platform.h"
+#include "testing.h"
+
+#include <SDL.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMixRate = 44100;
+constexpr int kBlockFrames = 1024;  // the mixer works in blocks of at most this
+
+}  // namespace
+
+struct TSound::Impl {
+    bool loop = false;
+    // WAV: stereo int16 at the mixer rate. Ogg: the file itself, decoded while
+    // it plays, so minutes of music cost only their compressed size.
+    std::vector<int16_t> pcm;
+    std::vector<unsigned char> ogg;
+    int64_t frames = 0;  // length in frames of the data as held
+    std::weak_ptr<TSound> self;
+
+    bool isOgg() const { return !ogg.empty(); }
+};
+
+namespace {
+
+struct MemoryFile {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+};
+
+size_t memoryRead(void* out, size_t size, size_t count, void* source)
+{
+    auto* file = static_cast<MemoryFile*>(source);
+    if (size == 0)
+        return 0;
+    const size_t items = std::min(count, (file->size - file->pos) / size);
+    std::memcpy(out, file->data + file->pos, items * size);
+    file->pos += items * size;
+    return items;
+}
+
+int memorySeek(void* source, ogg_int64_t offset, int whence)
+{
+    auto* file = static_cast<MemoryFile*>(source);
+    const auto base = whence == SEEK_SET   ? ogg_int64_t{0}
+                      : whence == SEEK_CUR ? static_cast<ogg_int64_t>(file->pos)
+                                           : static_cast<ogg_int64_t>(file->size);
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(file->size))
+        return -1;
+    file->pos = static_cast<size_t>(target);
+    return 0;
+}
+
+long memoryTell(void* source)
+{
+    return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
+}
+
+const ov_callbacks kMemoryCallbacks = {memoryRead, memorySeek, nullptr, memoryTell};
+
+// One playback of an Ogg sound: its own decoder over the shared bytes.
+class OggDecoder {
+public:
+    OggDecoder() = default;
+    OggDecoder(const OggDecoder&) = delete;
+    OggDecoder& operator=(const OggDecoder&) = delete;
+    ~OggDecoder()
+    {
+        if (opened_)
+            ov_clear(&vf_);
+        if (resampler_)
+            SDL_FreeAudioStream(resampler_);
+    }
+
+    bool open(const TSound::Impl& sound)
+    {
+        file_ = MemoryFile{sound.ogg.data(), sound.ogg.size(), 0};
+        if (ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks) != 0)
+            return false;
+        opened_ = true;
+        const vorbis_info* info = ov_info(&vf_, -1);
+        if (!info || info->channels < 1)
+            return false;
+        if (info->rate != kMixRate) {
+            resampler_ = SDL_NewAudioStream(AUDIO_F32SYS, 2, static_cast<int>(info->rate),
+                                            AUDIO_F32SYS, 2, kMixRate);
+            if (!resampler_)
+                return false;
+        }
+        stereo_.resize(2 * kBlockFrames);
+        return true;
+    }
+
+    // Adds up to `frames` frames into `mix`; fewer only when the sound ended.
+    int mixInto(float* mix, int frames, float gain, bool loop)
+    {
+        int done = 0;
+        while (done < frames) {
+            int got = 0;
+            if (!resampler_) {
+                got = decodeStereo(frames - done, loop);
+            } else {
+                if (SDL_AudioStreamAvailable(resampler_) == 0 && !feedResampler(loop))
+                    break;
+                got = SDL_AudioStreamGet(resampler_, stereo_.data(),
+                                         (frames - done) * 2 * static_cast<int>(sizeof(float)))
+                      / (2 * static_cast<int>(sizeof(float)));
+            }
+            if (got <= 0) {
+                if (!resampler_ || ended_)
+                    break;
+                continue;
+            }
+            float* target = mix + 2 * done;
+            for (int i = 0; i < 2 * got; ++i)
+                target[i] += stereo_[i] * gain;
+            done += got;
+        }
+        return done;
+    }
+
+    int64_t position() { return opened_ ? std::max<int64_t>(ov_pcm_tell(&vf_), 0) : 0; }
+
+private:
+    // Decodes into stereo_ at the file's rate; 0 at the end of the sound.
+    int decodeStereo(int frames, bool loop)
+    {
+        bool rewound = false;
+        int holes = 0;
+        for (;;) {
+            float** pcm = nullptr;
+            int link = 0;
+            const long got = ov_read_float(&vf_, &pcm, frames, &link);
+            if (got > 0) {
+                const vorbis_info* info = ov_info(&vf_, link);
+                const int right = info && info->channels > 1 ? 1 : 0;
+                for (long i = 0; i < got; ++i) {
+                    stereo_[2 * i] = pcm[0][i] * 32767.0f;
+                    stereo_[2 * i + 1] = pcm[right][i] * 32767.0f;
+                }
+                return static_cast<int>(got);
+            }
+            if (got == OV_HOLE && ++holes < 8)
+                continue;
+            // The end, or data too damaged to go on. A loop starts over once;
+            // a sound that yields nothing after a rewind is over for good.
+            if (got == 0 && loop && !rewound && ov_pcm_seek(&vf_, 0) == 0) {
+                rewound = true;
+                continue;
+            }
+            ended_ = true;
+            return 0;
+        }
+    }
+
+    bool feedResampler(bool loop)
+    {
+        if (ended_)
+            return false;
+        const int got = decodeStereo(kBlockFrames, loop);
+        if (got == 0) {
+            SDL_AudioStreamFlush(resampler_);
+            return SDL_AudioStreamAvailable(resampler_) > 0;
+        }
+        return SDL_AudioStreamPut(resampler_, stereo_.data(),
+                                  got * 2 * static_cast<int>(sizeof(float))) == 0;
+    }
+
+    MemoryFile file_;
+    OggVorbis_File vf_{};
+    bool opened_ = false;
+    bool ended_ = false;
+    SDL_AudioStream* resampler_ = nullptr;
+    std::vector<float> stereo_;
+};
+
+}  // namespace
+
+struct TChannel::Impl {
+    float volume = 1.0f;
+    bool paused = false;
+    bool playing = false;
+    int64_t position = 0;
+    TSoundPtr sound;                      // for queries; the mixer reads `data`
+    std::shared_ptr<TSound::Impl> data;
+    std::unique_ptr<OggDecoder> decoder;  // Ogg sounds only
+};
+
+namespace {
+
+using ChannelImplPtr = std::shared_ptr<TChannel::Impl>;
+
+struct Mixer {
+    SDL_AudioDeviceID device = 0;
+    bool triedDevice = false;
+    bool subsystemStarted = false;
+    std::vector<ChannelImplPtr> channels;
+    int allocated = 0;
+    std::vector<float> mix = std::vector<float>(2 * kBlockFrames);
+    std::vector<int16_t> lastMix;
+};
+
+// Never destroyed: the audio thread may still run while statics go away.
+Mixer& mixer()
+{
+    static Mixer* instance = new Mixer;
+    return *instance;
+}
+
+class DeviceLock {
+public:
+    DeviceLock() : device_(mixer().device)
+    {
+        if (device_)
+            SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock()
+    {
+        if (device_)
+            SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+float clampedGain(float volume)
+{
+    return volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;  // NaN is silence
+}
+
+void mixPcm(TChannel::Impl& channel, float* mix, int frames, float gain)
+{
+    const TSound::Impl& sound = *channel.data;
+    int done = 0;
+    while (done < frames) {
+        const int count = static_cast<int>(std::min<int64_t>(frames - done, sound.frames - channel.position));
+        const int16_t* source = sound.pcm.data() + 2 * channel.position;
+        float* target = mix + 2 * done;
+        for (int i = 0; i < 2 * count; ++i)
+            target[i] += static_cast<float>(source[i]) * gain;
+        done += count;
+        channel.position += count;
+        if (channel.position >= sound.frames) {
+            if (!sound.loop) {
+                channel.playing = false;
+                return;
+            }
+            channel.position = 0;
+        }
+    }
+}
+
+void mixChannel(TChannel::Impl& channel, float* mix, int frames)
+{
+    if (!channel.playing || channel.paused || !channel.data)
+        return;
+    const float gain = clampedGain(channel.volume);
+    if (!channel.decoder) {
+        mixPcm(channel, mix, frames, gain);
+        return;
+    }
+    if (channel.decoder->mixInto(mix, frames, gain, channel.data->loop) < frames)
+        channel.playing = false;
+    channel.position = channel.decoder->position();
+}
+
+// Runs on the audio thread with the device locked, or by hand in tests.
+void mixFrames(int16_t* out, int frames)
+{
+    Mixer& m = mixer();
+    while (frames > 0) {
+        const int count = std::min(frames, kBlockFrames);
+        std::fill(m.mix.begin(), m.mix.begin() + 2 * count, 0.0f);
+        for (const ChannelImplPtr& channel : m.channels)
+            mixChannel(*channel, m.mix.data(), count);
+        for (int i = 0; i < 2 * count; ++i)
+            out[i] = static_cast<int16_t>(std::lrint(std::clamp(m.mix[i], -32768.0f, 32767.0f)));
+        out += 2 * count;
+        frames -= count;
+    }
+}
+
+void audioCallback(void*, Uint8* stream, int length)
+{
+    mixFrames(reinterpret_cast<int16_t*>(stream), length / (2 * static_cast<int>(sizeof(int16_t))));
+}
+
+void ensureDevice()
+{
+    Mixer& m = mixer();
+    if (platform_internal::testMode() || m.triedDevice)
+        return;
+    m.triedDevice = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        WriteDebugLog(std::string("No sound: ") + SDL_GetError());
+        return;
+    }
+    m.subsystemStarted = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kMixRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kBlockFrames;
+    wanted.callback = audioCallback;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the hardware wants.
+    m.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (m.device == 0) {
+        WriteDebugLog(std::string("No sound: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m.subsystemStarted = false;
+        return;
+    }
+    SDL_PauseAudioDevice(m.device, 0);
+}
+
+// Channels that nobody but the mixer holds and that will never sound again.
+bool isForgotten(const ChannelImplPtr& channel)
+{
+    return channel.use_count() == 1 && (!channel->playing || channel->paused);
+}
+
+ChannelImplPtr registerChannel()
+{
+    ensureDevice();
+    auto impl = std::make_shared<TChannel::Impl>();
+    Mixer& m = mixer();
+    std::vector<ChannelImplPtr> forgotten;
+    {
+        DeviceLock lock;
+        auto keep = std::stable_partition(m.channels.begin(), m.channels.end(),
+                                          [](const ChannelImplPtr& c) { return !isForgotten(c); });
+        forgotten.assign(std::make_move_iterator(keep), std::make_move_iterator(m.channels.end()));
+        m.channels.erase(keep, m.channels.end());
+        m.channels.push_back(impl);
+        ++m.allocated;
+    }
+    return impl;
+}
+
+TChannel::Impl& channelImpl(TChannel& channel)
+{
+    if (!channel.impl)
+        channel.impl = registerChannel();
+    return *channel.impl;
+}
+
+TChannelPtr place(TSound& sound, TChannelPtr channel, bool paused)
+{
+    if (!channel)
+        channel = TAudioDriver::AllocChannel();
+    TChannel::Impl& target = channelImpl(*channel);
+    if (!sound.impl)
+        return channel;
+
+    std::shared_ptr<TSound::Impl> data = sound.impl;
+    TSoundPtr owner = data->self.lock();
+    std::unique_ptr<OggDecoder> decoder;
+    bool playable = data->frames > 0;
+    if (data->isOgg()) {
+        decoder = std::make_unique<OggDecoder>();
+        playable = playable && decoder->open(*data);
+    }
+    {
+        DeviceLock lock;
+        std::swap(target.data, data);
+        std::swap(target.sound, owner);
+        std::swap(target.decoder, decoder);
+        target.position = 0;
+        target.paused = paused;
+        target.playing = playable;
+    }
+    return channel;  // what played before is released here, outside the lock
+}
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    unsigned char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<int16_t>& pcm)
+{
+    // The common case is copied as it is, so samples keep their exact values.
+    if (spec.format == AUDIO_S16SYS && spec.freq == kMixRate && (spec.channels == 1 || spec.channels == 2)) {
+        const size_t samples = length / sizeof(int16_t);
+        std::vector<int16_t> source(samples);
+        std::memcpy(source.data(), data, samples * sizeof(int16_t));
+        if (spec.channels == 2) {
+            source.resize(samples & ~size_t{1});
+            pcm = std::move(source);
+        } else {
+            pcm.resize(2 * samples);
+            for (size_t i = 0; i < samples; ++i)
+                pcm[2 * i] = pcm[2 * i + 1] = source[i];
+        }
+        return true;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) < 0)
+        return false;
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work.data(), data, length);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        return false;
+    const size_t produced = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+    pcm.resize(produced / (2 * sizeof(int16_t)) * 2);
+    std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+    return true;
+}
+
+bool loadWav(const std::vector<unsigned char>& bytes, TSound::Impl& sound)
+{
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source)
+        return false;
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length))
+        return false;
+    const bool ok = convertWav(spec, data, length, sound.pcm);
+    SDL_FreeWAV(data);
+    sound.frames = static_cast<int64_t>(sound.pcm.size() / 2);
+    return ok;
+}
+
+bool loadOgg(std::vector<unsigned char>&& bytes, TSound::Impl& sound)
+{
+    MemoryFile file{bytes.data(), bytes.size(), 0};
+    OggVorbis_File vf{};
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, kMemoryCallbacks) != 0)
+        return false;
+    const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+    const vorbis_info* info = ov_info(&vf, -1);
+    const bool ok = frames >= 0 && info && info->channels >= 1 && info->rate > 0;
+    ov_clear(&vf);
+    if (!ok)
+        return false;
+    sound.frames = frames;
+    sound.ogg = std::move(bytes);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- channels
+
+void TChannel::SetVolume(float volume)
+{
+    TChannel::Impl& channel = channelImpl(*this);
+    DeviceLock lock;
+    channel.volume = volume;
+}
+
+void TChannel::SetPaused(int paused)
+{
+    TChannel::Impl& channel = channelImpl(*this);
+    DeviceLock lock;
+    channel.paused = paused != 0;
+}
+
+TChannelPtr TSound::Play(const TChannelPtr& channel)
+{
+    return place(*this, channel, false);
+}
+
+TChannelPtr TSound::Cue(const TChannelPtr& channel)
+{
+    return place(*this, channel, true);
+}
+
+TSoundPtr TAudioDriver::LoadSound(const std::string& path, int flags)
+{
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(platform_internal::resolvePath(path), bytes))
+        return nullptr;
+    auto data = std::make_shared<TSound::Impl>();
+    data->loop = (flags & 1) != 0;
+    const bool isOgg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+    if (!(isOgg ? loadOgg(std::move(bytes), *data) : loadWav(bytes, *data)))
+        return nullptr;
+    auto sound = std::make_shared<TSound>();
+    sound->impl = data;
+    data->self = sound;
+    return sound;
+}
+
+TChannelPtr TAudioDriver::AllocChannel()
+{
+    auto channel = std::make_shared<TChannel>();
+    channel->impl = registerChannel();
+    return channel;
+}
+
+// ---------------------------------------------------------------- seams
+
+namespace platform_internal {
+
+void shutdownAudio()
+{
+    Mixer& m = mixer();
+    if (m.device) {
+        SDL_CloseAudioDevice(m.device);
+        m.device = 0;
+    }
+    if (m.subsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m.subsystemStarted = false;
+    }
+}
+
+void resetAudioForTest()
+{
+    shutdownAudio();
+    Mixer& m = mixer();
+    m.triedDevice = false;
+    m.channels.clear();
+    m.allocated = 0;
+    m.lastMix.clear();
+}
+
+}  // namespace platform_internal
+
+// ---------------------------------------------------------------- test backend
+
+namespace testbackend {
+
+void MixAudio(int sampleFrames)
+{
+    if (sampleFrames <= 0)
+        return;
+    Mixer& m = mixer();
+    DeviceLock lock;
+    m.lastMix.resize(2 * static_cast<size_t>(sampleFrames));
+    mixFrames(m.lastMix.data(), sampleFrames);
+}
+
+const std::vector<int16_t>& MixedSamples()
+{
+    return mixer().lastMix;
+}
+
+ChannelState QueryChannel(const TChannelPtr& channel)
+{
+    if (!channel || !channel->impl)
+        return ChannelState{nullptr, 0, 1.0f, false, false};
+    const TChannel::Impl& impl = *channel->impl;
+    DeviceLock lock;
+    return ChannelState{impl.sound, impl.position, impl.volume, impl.paused, impl.playing};
+}
+
+int AllocatedChannels()
+{
+    return mixer().allocated;
+}
+
+int MixerSampleRate()
+{
+    return kMixRate;
+}
+
+}  // namespace testbackend

@@ -1,0 +1,484 @@
+// The window, frame pacing and the 2D primitives, over SDL_Renderer.
+//
+// Points are the hot path (a full screen of particles is 150,000 of them), so
+// they are batched and reach the target in one go: blended straight into the
+// pixels when we own a software surface, as coloured quads otherwise.
+
+#include "graphics_internal.h"
+#include "internal.h"
+#include "platform.h"
+#include "testing.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Point {
+    uint16_t x, y;
+    uint32_t argb;  // alpha already clamped and folded in
+};
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+// Owned back buffer: the test target, or the window's when only the software
+// renderer is available (then blitted to the window on present).
+SDL_Surface* ownedSurface = nullptr;
+bool videoStarted = false;
+int targetWidth = 0;
+int targetHeight = 0;
+unsigned rendererGeneration = 1;
+
+int frameHertz = 0;
+Clock::time_point lastDeadline;
+int presentedFrames = 0;
+
+platform_internal::DrawState state{255, 255, 255, 1.0f, 255, false};
+int clearR = 0, clearG = 0, clearB = 0;
+
+std::vector<Point> points;
+std::vector<SDL_Vertex> pointVertices;
+std::vector<int> pointIndices;
+
+bool recording = false;
+std::vector<testbackend::DrawCall> drawCalls;
+
+uint8_t clampAlpha(float alpha)
+{
+    if (!(alpha > 0.0f))
+        return 0;
+    if (alpha >= 1.0f)
+        return 255;
+    return static_cast<uint8_t>(alpha * 255.0f + 0.5f);
+}
+
+uint8_t effectiveAlpha()
+{
+    return state.blending ? state.alpha8 : 255;
+}
+
+void destroyTarget()
+{
+    points.clear();
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (ownedSurface)
+        SDL_FreeSurface(ownedSurface);
+    ownedSurface = nullptr;
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    targetWidth = targetHeight = 0;
+    // Textures died with the renderer; their caches must not touch them.
+    ++rendererGeneration;
+}
+
+bool makeOwnedTarget(int width, int height)
+{
+    ownedSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!ownedSurface)
+        return false;
+    SDL_SetSurfaceBlendMode(ownedSurface, SDL_BLENDMODE_NONE);
+    renderer = SDL_CreateSoftwareRenderer(ownedSurface);
+    return renderer != nullptr;
+}
+
+[[noreturn]] void failWindow(const char* what)
+{
+    std::fprintf(stderr, "%s: cannot open the window (%s): %s\n",
+                 ApplicationTitle.empty() ? "Zarnivox" : ApplicationTitle.c_str(), what, SDL_GetError());
+    std::exit(1);
+}
+
+// Same arithmetic as SDL's software blender, so a point and a rectangle of
+// one colour and alpha leave the same pixel.
+inline uint32_t blendPixel(uint32_t src, uint32_t dst)
+{
+    const unsigned a = src >> 24;
+    const unsigned ia = 255 - a;
+    const unsigned r = ((src >> 16) & 0xFF) * a / 255 + ((dst >> 16) & 0xFF) * ia / 255;
+    const unsigned g = ((src >> 8) & 0xFF) * a / 255 + ((dst >> 8) & 0xFF) * ia / 255;
+    const unsigned b = (src & 0xFF) * a / 255 + (dst & 0xFF) * ia / 255;
+    const unsigned da = (dst >> 24) * ia / 255 + a;
+    return (da << 24) | (r << 16) | (g << 8) | b;
+}
+
+void flushPointsIntoSurface()
+{
+    SDL_RenderFlush(renderer);
+    auto* pixels = static_cast<uint32_t*>(ownedSurface->pixels);
+    const int stride = ownedSurface->pitch / 4;
+    for (const Point& p : points) {
+        uint32_t& dst = pixels[p.y * stride + p.x];
+        const uint32_t a = p.argb >> 24;
+        if (a == 255)
+            dst = p.argb;
+        else if (a != 0)
+            dst = blendPixel(p.argb, dst);
+    }
+}
+
+void flushPointsAsGeometry()
+{
+    // Bounded chunks keep the vertex arrays small on a full screen.
+    constexpr size_t chunk = 16384;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (size_t first = 0; first < points.size(); first += chunk) {
+        const size_t count = std::min(chunk, points.size() - first);
+        pointVertices.resize(count * 4);
+        pointIndices.resize(count * 6);
+        for (size_t i = 0; i < count; ++i) {
+            const Point& p = points[first + i];
+            const SDL_Color c{static_cast<Uint8>(p.argb >> 16), static_cast<Uint8>(p.argb >> 8),
+                              static_cast<Uint8>(p.argb), static_cast<Uint8>(p.argb >> 24)};
+            const float x = p.x, y = p.y;
+            SDL_Vertex* v = &pointVertices[i * 4];
+            v[0] = {{x, y}, c, {0, 0}};
+            v[1] = {{x + 1, y}, c, {0, 0}};
+            v[2] = {{x + 1, y + 1}, c, {0, 0}};
+            v[3] = {{x, y + 1}, c, {0, 0}};
+            int* idx = &pointIndices[i * 6];
+            const int base = static_cast<int>(i * 4);
+            idx[0] = base;
+            idx[1] = base + 1;
+            idx[2] = base + 2;
+            idx[3] = base;
+            idx[4] = base + 2;
+            idx[5] = base + 3;
+        }
+        SDL_RenderGeometry(renderer, nullptr, pointVertices.data(), static_cast<int>(count * 4),
+                           pointIndices.data(), static_cast<int>(count * 6));
+    }
+}
+
+void paceFrame()
+{
+    if (frameHertz <= 0)
+        return;
+    const auto period = std::chrono::nanoseconds(1'000'000'000LL / frameHertz);
+    const auto target = lastDeadline + period;
+    const auto now = Clock::now();
+    if (now - target > period) {
+        // After a stall, start afresh rather than racing through the backlog.
+        lastDeadline = now;
+        return;
+    }
+    if (now < target)
+        std::this_thread::sleep_until(target);
+    lastDeadline = target;
+}
+
+void showFrame()
+{
+    if (!window)
+        return;
+    if (ownedSurface) {
+        SDL_RenderFlush(renderer);
+        if (SDL_Surface* front = SDL_GetWindowSurface(window)) {
+            SDL_BlitSurface(ownedSurface, nullptr, front, nullptr);
+            SDL_UpdateWindowSurface(window);
+        }
+    } else {
+        SDL_RenderPresent(renderer);
+    }
+}
+
+// Pixel range [first, last) covered by the span v .. v + extent.
+void coveredSpan(float v, float extent, int limit, int& first, int& last)
+{
+    const float end = v + extent;
+    if (std::isnan(end)) {
+        first = last = 0;
+        return;
+    }
+    first = std::max(platform_internal::pixelEdge(std::min(v, end)), 0);
+    last = std::min(platform_internal::pixelEdge(std::max(v, end)), limit);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- seams
+
+namespace platform_internal {
+
+SDL_Renderer* currentRenderer()
+{
+    return renderer;
+}
+
+const DrawState& drawState()
+{
+    return state;
+}
+
+TextureCache::~TextureCache()
+{
+    if (texture_ && generation_ == rendererGeneration)
+        SDL_DestroyTexture(texture_);
+}
+
+SDL_Texture* TextureCache::get(const uint32_t* pixels, int width, int height, bool filtered)
+{
+    if (!renderer || width <= 0 || height <= 0)
+        return nullptr;
+    if (!texture_ || generation_ != rendererGeneration) {
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        generation_ = rendererGeneration;
+        dirty_ = true;
+        if (!texture_)
+            return nullptr;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    if (dirty_) {
+        SDL_UpdateTexture(texture_, nullptr, pixels, width * 4);
+        dirty_ = false;
+    }
+    return texture_;
+}
+
+void flushPoints()
+{
+    if (points.empty())
+        return;
+    if (renderer) {
+        if (ownedSurface)
+            flushPointsIntoSurface();
+        else
+            flushPointsAsGeometry();
+    }
+    points.clear();
+}
+
+bool recordingDrawCalls()
+{
+    return recording;
+}
+
+void recordDrawCall(testbackend::DrawCall::Kind kind, float x, float y, float w, float h, std::string text,
+                    TImagePtr image)
+{
+    drawCalls.push_back({kind, x, y, w, h, state.r, state.g, state.b, state.alpha, std::move(text), std::move(image)});
+}
+
+void resetGraphicsForTest()
+{
+    destroyTarget();
+    state = DrawState{255, 255, 255, 1.0f, 255, false};
+    clearR = clearG = clearB = 0;
+    frameHertz = 0;
+    presentedFrames = 0;
+    recording = false;
+    drawCalls.clear();
+    resetFontForTest();
+}
+
+void shutdownGraphics()
+{
+    destroyTarget();
+    if (videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+}
+
+}  // namespace platform_internal
+
+// ---------------------------------------------------------------- window
+
+int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*/)
+{
+    destroyTarget();
+    frameHertz = hertz;
+    lastDeadline = Clock::now();
+    targetWidth = width;
+    targetHeight = height;
+
+    if (platform_internal::testMode()) {
+        if (!makeOwnedTarget(width, height)) {
+            std::fprintf(stderr, "Cannot make the off-screen target: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        return 1;
+    }
+
+    if (!videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            failWindow("no display");
+        videoStarted = true;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const Uint32 windowFlags = SDL_WINDOW_SHOWN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+    window = SDL_CreateWindow(ApplicationTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              windowFlags);
+    if (!window)
+        failWindow("no window");
+
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info;
+    if (renderer && (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+        // Asked for by SDL_RENDER_DRIVER: our own surface draws points faster.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer && !makeOwnedTarget(width, height))
+        failWindow("no renderer");
+    return 1;
+}
+
+void PresentFrame(int sync)
+{
+    platform_internal::flushPoints();
+    if (platform_internal::testMode()) {
+        ++presentedFrames;
+    } else {
+        if (sync != 0)
+            paceFrame();
+        showFrame();
+    }
+    platform_internal::pumpEvents();
+}
+
+void ClearBackBuffer()
+{
+    // Points not yet drawn would be covered anyway.
+    points.clear();
+    if (!renderer)
+        return;
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(clearR), static_cast<Uint8>(clearG),
+                           static_cast<Uint8>(clearB), 255);
+    SDL_RenderClear(renderer);
+}
+
+void SetClearColor(int r, int g, int b)
+{
+    clearR = std::clamp(r, 0, 255);
+    clearG = std::clamp(g, 0, 255);
+    clearB = std::clamp(b, 0, 255);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SetDrawColor(int r, int g, int b)
+{
+    state.r = std::clamp(r, 0, 255);
+    state.g = std::clamp(g, 0, 255);
+    state.b = std::clamp(b, 0, 255);
+}
+
+void SetDrawAlpha(float alpha)
+{
+    state.alpha = alpha;
+    state.alpha8 = clampAlpha(alpha);
+}
+
+void SetBlendMode(int mode)
+{
+    // Points carry their own alpha, so a change of mode needs no flush.
+    state.blending = mode == 3;
+}
+
+void PlotPixel(float x, float y)
+{
+    if (recording)
+        platform_internal::recordDrawCall(testbackend::DrawCall::Plot, x, y, 1, 1);
+    // Cull first: every pixel index below is then in range.
+    if (!(x > -0.5f && x <= static_cast<float>(targetWidth) - 0.5f && y > -0.5f &&
+          y <= static_cast<float>(targetHeight) - 0.5f))
+        return;
+    const uint32_t argb = (static_cast<uint32_t>(effectiveAlpha()) << 24) | (static_cast<uint32_t>(state.r) << 16) |
+                          (static_cast<uint32_t>(state.g) << 8) | static_cast<uint32_t>(state.b);
+    points.push_back({static_cast<uint16_t>(platform_internal::pixelEdge(x)),
+                      static_cast<uint16_t>(platform_internal::pixelEdge(y)), argb});
+}
+
+void FillRect(float x, float y, float width, float height)
+{
+    if (recording)
+        platform_internal::recordDrawCall(testbackend::DrawCall::Rect, x, y, width, height);
+    if (!renderer)
+        return;
+    int x0, x1, y0, y1;
+    coveredSpan(x, width, targetWidth, x0, x1);
+    coveredSpan(y, height, targetHeight, y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    platform_internal::flushPoints();
+    SDL_SetRenderDrawBlendMode(renderer, state.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(state.r), static_cast<Uint8>(state.g),
+                           static_cast<Uint8>(state.b), effectiveAlpha());
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+void DrawImageAt(const TImagePtr& image, float x, float y, int /*frame*/)
+{
+    if (!image || !image->impl)
+        return;
+    if (recording)
+        platform_internal::recordDrawCall(testbackend::DrawCall::Image, x, y, static_cast<float>(image->width),
+                                          static_cast<float>(image->height), {}, image);
+    TImage::Impl& impl = *image->impl;
+    SDL_Texture* texture = impl.texture.get(impl.pixels.data(), image->width, image->height, impl.filtered);
+    if (!texture)
+        return;
+    platform_internal::flushPoints();
+    SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.r), static_cast<Uint8>(state.g),
+                           static_cast<Uint8>(state.b));
+    SDL_SetTextureAlphaMod(texture, effectiveAlpha());
+    if (ownedSurface) {
+        // SDL's software copy truncates float positions; snap as the other
+        // primitives do.
+        const SDL_Rect dst{platform_internal::pixelEdge(x),
+                           platform_internal::pixelEdge(y), image->width, image->height};
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    } else {
+        // Filtered pictures glide between pixels on the hardware path.
+        const SDL_FRect dst{x, y, static_cast<float>(image->width), static_cast<float>(image->height)};
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    }
+}
+
+// ---------------------------------------------------------------- test backend
+
+namespace testbackend {
+
+uint32_t ReadPixel(int x, int y)
+{
+    if (!renderer || !ownedSurface || x < 0 || y < 0 || x >= ownedSurface->w || y >= ownedSurface->h)
+        return 0;
+    platform_internal::flushPoints();
+    SDL_RenderFlush(renderer);
+    const auto* row = static_cast<const uint8_t*>(ownedSurface->pixels) + static_cast<ptrdiff_t>(y) * ownedSurface->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+int PresentedFrames()
+{
+    return presentedFrames;
+}
+
+void RecordDrawCalls(bool on)
+{
+    recording = on;
+}
+
+const std::vector<DrawCall>& DrawCalls()
+{
+    return drawCalls;
+}
+
+void ClearDrawCalls()
+{
+    drawCalls.clear();
+}
+
+}  // namespace testbackend

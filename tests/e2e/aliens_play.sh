@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Plays the first level in a real window: the quops come in, and held fire
+# destroys at least one of them, which bursts into loose pixels.
+# Usage: aliens_play.sh <build folder>
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$build"
+fi
+export SDL_AUDIODRIVER=dummy
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  xdotool keyup Up 2>/dev/null || true
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game writes its score files beside itself; play from a copy of the folder's resources.
+cp "$build/zarnivox" "$work/"
+ln -s "$build/resources" "$work/resources"
+"$work/zarnivox" -nomusic &
+pid=$!
+
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --name '^Zarnivox$' 2>/dev/null | head -n1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "FAIL: the game ended before its window opened"; exit 1; }
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "FAIL: no window titled Zarnivox"; exit 1; }
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+
+# Prints "<quop pixels> <loose pixels>" for a screenshot in PPM: pixels in the
+# quops' body green, and pixels that stand out from the grey background while
+# their four neighbours do not (the particles of a burst).
+measure() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    if data[pos:pos + 1] == b'#':
+        pos = data.index(b'\n', pos)
+        continue
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+w, h, maxval = int(fields[1]), int(fields[2]), int(fields[3])
+if maxval > 255:  # 16-bit samples, big-endian
+    raw = data[pos:pos + w * h * 6]
+    px = bytes(raw[i] for i in range(0, len(raw), 2))
+else:
+    px = data[pos:pos + w * h * 3]
+def near(i, c, tol):
+    return all(abs(px[i + k] - c[k]) <= tol for k in range(3))
+grey = (128, 128, 128)
+body = (0x63, 0xc7, 0x4d)
+fg = [not near(3 * i, grey, 12) for i in range(w * h)]
+quop = sum(1 for i in range(w * h) if near(3 * i, body, 8))
+loose = 0
+for y in range(1, h - 1):
+    for x in range(1, w - 1):
+        i = y * w + x
+        if fg[i] and not (fg[i - 1] or fg[i + 1] or fg[i - w] or fg[i + w]):
+            loose += 1
+print(quop, loose)
+PY
+}
+
+shot() {
+  import -window "$wid" -depth 8 "$work/$1.ppm"
+  measure "$work/$1.ppm"
+}
+
+sleep 3
+read -r quop loose < <(shot before)
+echo "before firing: $quop quop pixels, $loose loose pixels"
+[ "$quop" -ge 200 ] || { echo "FAIL: no quops on screen after 3 s"; exit 1; }
+[ "$loose" -lt 15 ] || { echo "FAIL: loose pixels before any shot; the burst test would prove nothing"; exit 1; }
+
+xdotool keydown Up
+burst=0
+for n in $(seq 60); do
+  read -r q l < <(shot "fire$n")
+  if [ "$l" -ge 15 ]; then
+    echo "while firing: $q quop pixels, $l loose pixels"
+    burst=1
+    break
+  fi
+  kill -0 "$pid" 2>/dev/null || { echo "FAIL: the game ended"; exit 1; }
+  sleep 0.2
+done
+xdotool keyup Up
+[ "$burst" -eq 1 ] || { echo "FAIL: held fire destroyed no quop"; exit 1; }
+
+# Esc ends the game.
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+echo "PASS"

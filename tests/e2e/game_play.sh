@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Plays the real program in an X server with real key presses: its window,
+# the fighter moving and firing, the frame-rate display, and Esc ending it
+# with exit code 0.
+set -euo pipefail
+build=$(cd "${1:?usage: game_play.sh BUILD_DIR}" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$build"
+fi
+export SDL_AUDIODRIVER=dummy
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Screenshot of the window into $work/$1.png.
+snap() {
+  import -window "$id" "png:$work/$1.png" 2>/dev/null || import -window root -crop "300x500+$wx+$wy" "png:$work/$1.png"
+}
+
+# Reads a screenshot's pixels within a box and prints one figure about them:
+#   centre  the mean x of the pixels that are not background grey, or -1
+#   cyan    how many pixels are clearly cyan (the player's shot)
+#   bright  how many pixels are near white (text)
+measure() {  # picture what x y w h
+  convert "$work/$1.png" -crop "$5x$6+$3+$4" +repage -depth 8 txt:- | python3 -c '
+import re, sys
+what, x0 = sys.argv[1], int(sys.argv[2])
+xs, cyan, bright = [], 0, 0
+for line in sys.stdin:
+    m = re.match(r"(\d+),(\d+):\s*\((\d+),(\d+),(\d+)", line)
+    if not m:
+        continue
+    x, r, g, b = int(m.group(1)), int(m.group(3)), int(m.group(4)), int(m.group(5))
+    if abs(r - 128) + abs(g - 128) + abs(b - 128) > 60:
+        xs.append(x0 + x)
+    if g > r + 60 and b > r + 60:
+        cyan += 1
+    if min(r, g, b) > 220:
+        bright += 1
+if what == "centre":
+    print(round(sum(xs) / len(xs)) if xs else -1)
+elif what == "cyan":
+    print(cyan)
+else:
+    print(bright)
+' "$2" "$3"
+}
+
+# The fighter's line: rows 400 to 429 hold the fighter and nothing else at the start.
+fighter_centre() { measure "$1" centre 0 400 300 30; }
+
+"$build/zarnivox" -nomusic &
+pid=$!
+
+id="" tries=0
+while [ -z "$id" ]; do
+  id=$(xdotool search --name '^Zarnivox$' 2>/dev/null | head -n1 || true)
+  [ -n "$id" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+  tries=$((tries + 1))
+  [ "$tries" -lt 200 ] || fail "no window titled Zarnivox"
+  sleep 0.1
+done
+[ "$(xdotool getwindowname "$id")" = "Zarnivox" ] || fail "title is $(xdotool getwindowname "$id")"
+xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$id")"
+[ "$WIDTH" = 300 ] && [ "$HEIGHT" = 500 ] || fail "client size ${WIDTH}x${HEIGHT}, expected 300x500"
+wx=$X
+wy=$Y
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
+
+snap start
+before=$(fighter_centre start)
+[ "$before" -ge 140 ] && [ "$before" -le 160 ] || fail "fighter not centred at the start (x $before)"
+
+xdotool keydown Right
+sleep 0.5
+xdotool keyup Right
+sleep 0.2
+snap moved
+after=$(fighter_centre moved)
+[ "$after" -ge $((before + 30)) ] || fail "the fighter did not move right (x $before, then $after)"
+
+# A shot rises in the fighter's column while Up is held.
+xdotool keydown Up
+sleep 0.35
+snap firing
+xdotool keyup Up
+shots=$(measure firing cyan $((after - 4)) 100 9 295)
+[ "$shots" -ge 5 ] || fail "no shot above the fighter ($shots cyan pixels)"
+
+# F shows the frame rate at (10, 450).
+text_before=$(measure moved bright 10 450 40 17)
+xdotool key f
+sleep 0.3
+snap fps
+text_after=$(measure fps bright 10 450 40 17)
+[ "$text_after" -gt $((text_before + 5)) ] || fail "no frame-rate text ($text_before, then $text_after bright pixels)"
+
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
+code=0 waited=0
+while kill -0 "$pid" 2>/dev/null; do
+  waited=$((waited + 1))
+  [ "$waited" -lt 100 ] || fail "Esc did not end the program"
+  sleep 0.1
+done
+wait "$pid" || code=$?
+pid=""
+[ "$code" = 0 ] || fail "exit code $code"
+echo "ok"

@@ -1,0 +1,85 @@
+#include "gameHarness.h"
+
+#include <memory>
+
+#include "powerUp.h"
+#include "powerUpAttachment.h"
+#include "snd.h"
+
+namespace gameHarness {
+
+namespace {
+
+class stillAlien : public enemyType {
+public:
+    int move(int) override { return 0; }
+};
+
+}  // namespace
+
+void startProgram(const std::vector<std::string>& args)
+{
+    testbackend::Enable();
+    // StartPlatform keeps the arguments; element 0 becomes the program's path.
+    std::vector<std::string> line{"zarnivox_tests"};
+    line.insert(line.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : line) argv.push_back(a.data());
+    StartPlatform(static_cast<int>(argv.size()), argv.data());
+
+    snd::resetState();
+    powerUpAttachments = {};
+    powerUp::loadImages();
+    snd::loadSounds();
+}
+
+coreType& startGame(const std::vector<std::string>& args)
+{
+    startProgram(args);
+    gameCore = std::make_shared<coreType>();
+    gameCore->setUp();
+    gameCore->beginLoop();
+    return *gameCore;
+}
+
+void runFrames(int count, int frameMs)
+{
+    for (int i = 0; i < count; ++i) {
+        testbackend::AdvanceClock(frameMs);
+        gameCore->runFrame();
+    }
+}
+
+void runFramesHolding(std::initializer_list<int> keys, int count, int frameMs)
+{
+    for (int key : keys) testbackend::PressKey(key);
+    runFrames(count, frameMs);
+    for (int key : keys) testbackend::ReleaseKey(key);
+}
+
+void tapKey(int key)
+{
+    testbackend::PressKey(key);
+    testbackend::ReleaseKey(key);
+}
+
+std::shared_ptr<enemyType> addStillAlien(double x, double y)
+{
+    auto alien = std::make_shared<stillAlien>();
+    alien->bLive = 1;
+    alien->x = x;
+    alien->y = y;
+    alien->width = 10;
+    alien->height = 10;
+    gameCore->alienList->AddLast(alien);
+    return alien;
+}
+
+std::shared_ptr<enemyType> holdWave()
+{
+    gameCore->alienList->Clear();
+    gameCore->special.reset();
+    return addStillAlien(0.0, -100.0);
+}
+
+}  // namespace gameHarness

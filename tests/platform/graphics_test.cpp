@@ -1,0 +1,202 @@
+#include "offscreen.h"
+
+#include <cmath>
+#include <limits>
+
+using fixtures::closeTo;
+using fixtures::grey;
+using fixtures::OffScreen;
+
+using GraphicsTest = OffScreen;
+
+TEST_F(GraphicsTest, TargetIsClearedAndKeptAcrossPresents)
+{
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), grey);
+    EXPECT_EQ(testbackend::ReadPixel(299, 499), grey);
+    EXPECT_EQ(testbackend::ReadPixel(300, 0), 0u) << "outside the target";
+
+    SetDrawColor(0, 0, 255);
+    FillRect(0, 0, 1, 1);
+    PresentFrame();
+    PresentFrame();
+    EXPECT_EQ(testbackend::PresentedFrames(), 2);
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), 0xFF0000FFu) << "presenting keeps the back buffer";
+
+    ClearBackBuffer();
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), grey);
+}
+
+TEST_F(GraphicsTest, AlphaBlendsAndIsClampedForRectsAndPoints)
+{
+    struct Case {
+        float alpha;
+        uint32_t expected;  // red over grey
+    };
+    const Case cases[] = {
+        {1.0f, 0xFFFF0000}, {0.5f, 0xFFBF3F3F}, {0.25f, 0xFF9F5F5F},
+        {1.7f, 0xFFFF0000}, {-0.3f, grey},      {std::numeric_limits<float>::quiet_NaN(), grey},
+    };
+    SetDrawColor(255, 0, 0);
+    int x = 0;
+    for (const Case& c : cases) {
+        SetDrawAlpha(c.alpha);
+        FillRect(static_cast<float>(x), 0, 4, 4);
+        PlotPixel(static_cast<float>(x), 10);
+        EXPECT_PRED2(closeTo, testbackend::ReadPixel(x + 1, 1), c.expected) << "rect at alpha " << c.alpha;
+        EXPECT_PRED2(closeTo, testbackend::ReadPixel(x, 10), c.expected) << "point at alpha " << c.alpha;
+        EXPECT_EQ(testbackend::ReadPixel(x, 10), testbackend::ReadPixel(x + 1, 1)) << "same blend, alpha " << c.alpha;
+        x += 10;
+    }
+}
+
+TEST_F(GraphicsTest, OtherBlendModesDrawOpaque)
+{
+    SetBlendMode(1);
+    SetDrawColor(0, 255, 0);
+    SetDrawAlpha(0.5f);
+    FillRect(0, 0, 2, 2);
+    PlotPixel(5, 5);
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(testbackend::ReadPixel(5, 5), 0xFF00FF00u);
+}
+
+TEST_F(GraphicsTest, EveryPointKeepsItsOwnColour)
+{
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            SetDrawColor(x % 256, y % 256, (x + y) % 256);
+            PlotPixel(static_cast<float>(x), static_cast<float>(y));
+        }
+    }
+    for (int y = 0; y < 500; y += 37) {
+        for (int x = 0; x < 300; x += 23) {
+            const uint32_t expected = 0xFF000000u | (x % 256) << 16 | (y % 256) << 8 | (x + y) % 256;
+            ASSERT_EQ(testbackend::ReadPixel(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(GraphicsTest, PointsAndOtherDrawsKeepTheirOrder)
+{
+    SetDrawColor(255, 0, 0);
+    PlotPixel(50, 50);
+    SetDrawColor(0, 0, 255);
+    FillRect(45, 45, 10, 10);
+    SetDrawColor(0, 255, 0);
+    PlotPixel(51, 51);
+    EXPECT_EQ(testbackend::ReadPixel(50, 50), 0xFF0000FFu) << "the rect covers the earlier point";
+    EXPECT_EQ(testbackend::ReadPixel(51, 51), 0xFF00FF00u) << "the later point lies on the rect";
+
+    SetDrawColor(255, 255, 0);
+    PlotPixel(100, 100);
+    ClearBackBuffer();
+    EXPECT_EQ(testbackend::ReadPixel(100, 100), grey) << "clearing drops points not yet drawn";
+}
+
+TEST_F(GraphicsTest, FractionalPositionsCoverPixelsByTheirCentres)
+{
+    SetDrawColor(0, 0, 0);
+    FillRect(10.4f, 20.6f, 5, 5);  // centres 10.5 .. 14.5 and 21.5 .. 25.5 lie inside
+    EXPECT_EQ(testbackend::ReadPixel(10, 21), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(14, 25), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(9, 21), grey);
+    EXPECT_EQ(testbackend::ReadPixel(15, 21), grey);
+    EXPECT_EQ(testbackend::ReadPixel(10, 20), grey);
+    EXPECT_EQ(testbackend::ReadPixel(10, 26), grey);
+
+    PlotPixel(3.5f, 3.49f);
+    PlotPixel(6.51f, 6.0f);
+    EXPECT_EQ(testbackend::ReadPixel(3, 3), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(7, 6), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(6, 6), grey);
+}
+
+TEST_F(GraphicsTest, PositionsOutsideOrNotNumbersDrawNothing)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SetDrawColor(0, 0, 0);
+    for (float p : {1e9f, -1e9f, inf, -inf, nan}) {
+        PlotPixel(p, 10);
+        PlotPixel(10, p);
+        FillRect(p, 10, 3, 3);
+        FillRect(10, p, 3, 3);
+        FillRect(10, 10, nan, p);
+    }
+    PlotPixel(-0.6f, 20);
+    PlotPixel(299.6f, 20);
+    PlotPixel(20, 499.6f);
+    FillRect(-5, -5, 5.4f, 5.4f);
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 300; ++x)
+            ASSERT_EQ(testbackend::ReadPixel(x, y), grey) << x << ", " << y;
+    }
+
+    PlotPixel(299.4f, 20);
+    FillRect(-5, -5, 6, 6);  // clipped to the corner pixel
+    FillRect(290, 490, 1e9f, 1e9f);
+    EXPECT_EQ(testbackend::ReadPixel(299, 20), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(1, 1), grey);
+    EXPECT_EQ(testbackend::ReadPixel(299, 499), 0xFF000000u);
+}
+
+TEST_F(GraphicsTest, DrawingStatePersistsAcrossFrames)
+{
+    SetDrawColor(10, 20, 30);
+    SetDrawAlpha(0.5f);
+    PresentFrame();
+    ClearBackBuffer();
+    FillRect(0, 0, 1, 1);
+    SetDrawAlpha(1.0f);
+    PlotPixel(2, 0);
+    EXPECT_PRED2(closeTo, testbackend::ReadPixel(0, 0), 0xFF44494Eu);
+    EXPECT_EQ(testbackend::ReadPixel(2, 0), 0xFF0A141Eu);
+}
+
+TEST_F(GraphicsTest, RecordsDrawCallsWithTheirStateWhenAsked)
+{
+    SetDrawColor(1, 2, 3);
+    FillRect(1, 1, 1, 1);
+    EXPECT_TRUE(testbackend::DrawCalls().empty()) << "recording is off by default";
+
+    testbackend::RecordDrawCalls(true);
+    SetDrawAlpha(0.25f);
+    PlotPixel(4.5f, 6.25f);
+    FillRect(1, 2, 3, 4);
+    DrawString("Hi", 7, 8);
+    const auto& calls = testbackend::DrawCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, testbackend::DrawCall::Plot);
+    EXPECT_FLOAT_EQ(calls[0].x, 4.5f);
+    EXPECT_FLOAT_EQ(calls[0].y, 6.25f);
+    EXPECT_EQ(calls[1].kind, testbackend::DrawCall::Rect);
+    EXPECT_FLOAT_EQ(calls[1].w, 3.0f);
+    EXPECT_FLOAT_EQ(calls[1].h, 4.0f);
+    EXPECT_EQ(calls[2].kind, testbackend::DrawCall::Text);
+    EXPECT_EQ(calls[2].text, "Hi");
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.r, 1);
+        EXPECT_EQ(call.b, 3);
+        EXPECT_FLOAT_EQ(call.alpha, 0.25f);
+    }
+
+    testbackend::ClearDrawCalls();
+    EXPECT_TRUE(testbackend::DrawCalls().empty());
+    testbackend::Enable();
+    FillRect(1, 1, 1, 1);
+    EXPECT_TRUE(testbackend::DrawCalls().empty()) << "Enable switches recording off";
+}
+
+TEST(GraphicsWithoutTarget, DrawingBeforeTheWindowIsHarmless)
+{
+    testbackend::Enable();
+    SetDrawColor(255, 0, 0);
+    PlotPixel(1, 1);
+    FillRect(0, 0, 10, 10);
+    DrawString("no window", 0, 0);
+    ClearBackBuffer();
+    PresentFrame();
+    EXPECT_EQ(testbackend::ReadPixel(1, 1), 0u);
+    EXPECT_EQ(testbackend::PresentedFrames(), 1);
+}

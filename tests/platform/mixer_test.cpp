@@ -1,0 +1,393 @@
+#include "platform.h"
+#include "platform/scratch_folder.h"
+#include "testing.h"
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void putLittleEndian(Bytes& out, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// A PCM WAV file; samples are interleaved and 8-bit ones are unsigned.
+Bytes wavBytes(int rate, int channels, int bits, const std::vector<int>& samples)
+{
+    const auto dataSize = static_cast<uint32_t>(samples.size() * bits / 8);
+    Bytes out = {'R', 'I', 'F', 'F'};
+    putLittleEndian(out, 36 + dataSize, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLittleEndian(out, 16, 4);
+    putLittleEndian(out, 1, 2);  // PCM
+    putLittleEndian(out, channels, 2);
+    putLittleEndian(out, rate, 4);
+    putLittleEndian(out, rate * channels * bits / 8, 4);
+    putLittleEndian(out, channels * bits / 8, 2);
+    putLittleEndian(out, bits, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putLittleEndian(out, dataSize, 4);
+    for (int sample : samples)
+        putLittleEndian(out, static_cast<uint32_t>(sample), bits / 8);
+    return out;
+}
+
+// An Ogg Vorbis file made with the encoder the resource generator uses.
+Bytes oggBytes(int rate, int channels, int frames, const std::function<float(int, int)>& sample)
+{
+    Bytes out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0)
+        return out;
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    ogg_page page;
+    auto append = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    while (ogg_stream_flush(&stream, &page))
+        append();
+
+    auto drain = [&] {
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page))
+                    append();
+            }
+        }
+    };
+    for (int done = 0; done < frames;) {
+        const int count = std::min(1024, frames - done);
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < count; ++i)
+                buffer[c][i] = sample(done + i, c);
+        vorbis_analysis_wrote(&dsp, count);
+        drain();
+        done += count;
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page))
+        append();
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+float sine(int frame, int rate)
+{
+    return 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(frame) / static_cast<float>(rate));
+}
+
+int peak(const std::vector<int16_t>& samples, size_t from = 0, size_t to = SIZE_MAX)
+{
+    int most = 0;
+    for (size_t i = from; i < std::min(to, samples.size()); ++i)
+        most = std::max(most, std::abs(static_cast<int>(samples[i])));
+    return most;
+}
+
+constexpr int kRampFrames = 100;
+
+// Frame i of the ramp sounds 10 * (i + 1) on both sides, so the output tells
+// which frame was mixed.
+int rampValue(int64_t frame)
+{
+    return static_cast<int>(10 * (frame + 1));
+}
+
+class MixerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testbackend::Enable();
+        std::vector<int> ramp;
+        for (int i = 0; i < kRampFrames; ++i)
+            ramp.push_back(rampValue(i));
+        folder.write("ramp.wav", wavBytes(44100, 1, 16, ramp));
+        folder.write("flat.wav", wavBytes(44100, 2, 16, std::vector<int>(2 * kRampFrames, -1000)));
+    }
+
+    TSoundPtr load(const std::string& name, int flags = 0) { return TAudioDriver::LoadSound(folder.path(name), flags); }
+
+    // Left sample of output frame i of the last mix.
+    static int left(int i) { return testbackend::MixedSamples()[2 * static_cast<size_t>(i)]; }
+
+    ScratchFolder folder;
+};
+
+TEST_F(MixerTest, OneShotPlaysFromItsStartAndEnds)
+{
+    TSoundPtr ramp = load("ramp.wav");
+    ASSERT_TRUE(ramp);
+    TChannelPtr channel = TAudioDriver::AllocChannel();
+    EXPECT_EQ(ramp->Play(channel), channel);
+
+    testbackend::ChannelState state = testbackend::QueryChannel(channel);
+    EXPECT_EQ(state.sound, ramp);
+    EXPECT_EQ(state.position, 0);
+    EXPECT_FLOAT_EQ(state.volume, 1.0f);
+    EXPECT_FALSE(state.paused);
+    EXPECT_TRUE(state.playing);
+
+    testbackend::MixAudio(40);
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 40);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(left(i), rampValue(i));
+        ASSERT_EQ(testbackend::MixedSamples()[2 * i + 1], rampValue(i));  // mono on both sides
+    }
+
+    testbackend::MixAudio(100);
+    EXPECT_EQ(left(59), rampValue(99));
+    EXPECT_EQ(peak(testbackend::MixedSamples(), 2 * 60), 0);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
+TEST_F(MixerTest, PlayReplacesWhatTheChannelPlayed)
+{
+    TSoundPtr ramp = load("ramp.wav");
+    TSoundPtr flat = load("flat.wav");
+    TChannelPtr channel = ramp->Play();
+    ASSERT_TRUE(channel);
+    testbackend::MixAudio(50);
+
+    flat->Play(channel);
+    testbackend::ChannelState state = testbackend::QueryChannel(channel);
+    EXPECT_EQ(state.sound, flat);
+    EXPECT_EQ(state.position, 0);
+    testbackend::MixAudio(10);
+    EXPECT_EQ(left(0), -1000);
+    EXPECT_EQ(left(9), -1000);
+
+    ramp->Play(channel);  // again from its beginning
+    testbackend::MixAudio(1);
+    EXPECT_EQ(left(0), rampValue(0));
+}
+
+TEST_F(MixerTest, CueWaitsPausedAtTheStartAndPauseKeepsThePosition)
+{
+    TSoundPtr ramp = load("ramp.wav", 1);
+    TChannelPtr channel = TAudioDriver::AllocChannel();
+    ramp->Cue(channel);
+    testbackend::ChannelState state = testbackend::QueryChannel(channel);
+    EXPECT_TRUE(state.paused);
+    EXPECT_EQ(state.position, 0);
+    testbackend::MixAudio(30);
+    EXPECT_EQ(peak(testbackend::MixedSamples()), 0);
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 0);
+
+    channel->SetPaused(0);
+    channel->SetPaused(0);  // resuming a playing channel changes nothing
+    testbackend::MixAudio(30);
+    EXPECT_EQ(left(0), rampValue(0));
+
+    channel->SetPaused(1);
+    channel->SetPaused(1);
+    testbackend::MixAudio(25);
+    EXPECT_EQ(peak(testbackend::MixedSamples()), 0);
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 30);
+    EXPECT_TRUE(testbackend::QueryChannel(channel).paused);
+
+    channel->SetPaused(0);
+    testbackend::MixAudio(5);
+    EXPECT_EQ(left(0), rampValue(30));
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 35);
+}
+
+TEST_F(MixerTest, LoopingSoundWrapsWithoutAGap)
+{
+    TSoundPtr ramp = load("ramp.wav", 1);
+    TChannelPtr channel = ramp->Play();
+    testbackend::MixAudio(2 * kRampFrames + 50);
+    for (int i = 0; i < 2 * kRampFrames + 50; ++i)
+        ASSERT_EQ(left(i), rampValue(i % kRampFrames)) << i;
+    const testbackend::ChannelState state = testbackend::QueryChannel(channel);
+    EXPECT_TRUE(state.playing);
+    EXPECT_EQ(state.position, 50);
+}
+
+TEST_F(MixerTest, VolumeActsAtOnceAndStaysForLaterSounds)
+{
+    TSoundPtr flat = load("flat.wav");
+    TSoundPtr ramp = load("ramp.wav");
+    TChannelPtr channel = flat->Play();
+    testbackend::MixAudio(10);
+    EXPECT_EQ(left(9), -1000);
+
+    channel->SetVolume(0.25f);
+    testbackend::MixAudio(10);
+    EXPECT_EQ(left(0), -250);
+    EXPECT_FLOAT_EQ(testbackend::QueryChannel(channel).volume, 0.25f);
+
+    ramp->Play(channel);
+    testbackend::MixAudio(10);
+    EXPECT_EQ(left(9), rampValue(9) / 4);
+
+    channel->SetVolume(0.0f);
+    testbackend::MixAudio(10);
+    EXPECT_EQ(peak(testbackend::MixedSamples()), 0);
+}
+
+TEST_F(MixerTest, ChannelsAddUpAndClip)
+{
+    folder.write("loud.wav", wavBytes(44100, 1, 16, std::vector<int>(50, 30000)));
+    TSoundPtr loud = load("loud.wav");
+    TSoundPtr flat = load("flat.wav");
+    TChannelPtr a = loud->Play();
+    TChannelPtr b = flat->Play();
+    testbackend::MixAudio(1);
+    EXPECT_EQ(left(0), 29000);
+    loud->Play(b);
+    testbackend::MixAudio(1);
+    EXPECT_EQ(left(0), 32767);
+    EXPECT_NE(a, b);
+}
+
+TEST_F(MixerTest, ChannelsAreCountedAndStartAtFullVolume)
+{
+    TSoundPtr ramp = load("ramp.wav");
+    EXPECT_EQ(testbackend::AllocatedChannels(), 0);
+    TChannelPtr first = TAudioDriver::AllocChannel();
+    TChannelPtr second = TAudioDriver::AllocChannel();
+    EXPECT_NE(first, second);
+    EXPECT_FLOAT_EQ(testbackend::QueryChannel(second).volume, 1.0f);
+    EXPECT_FALSE(testbackend::QueryChannel(second).playing);
+    TChannelPtr own = ramp->Play();  // no channel given: one of its own
+    EXPECT_EQ(testbackend::AllocatedChannels(), 3);
+    EXPECT_TRUE(testbackend::QueryChannel(own).playing);
+    EXPECT_EQ(testbackend::MixerSampleRate(), 44100);
+}
+
+TEST_F(MixerTest, OtherWavFormatsAreConvertedToTheMixer)
+{
+    // 8-bit mono at half the rate: twice as many frames at the mixer's rate.
+    folder.write("low.wav", wavBytes(22050, 1, 8, std::vector<int>(kRampFrames, 255)));
+    TSoundPtr low = load("low.wav");
+    ASSERT_TRUE(low);
+    TChannelPtr channel = low->Play();
+    testbackend::MixAudio(2 * kRampFrames - 10);
+    EXPECT_TRUE(testbackend::QueryChannel(channel).playing);
+    EXPECT_GT(left(kRampFrames), 30000);
+    testbackend::MixAudio(50);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
+TEST_F(MixerTest, MissingOrCorruptFilesGiveNoSound)
+{
+    Bytes wav = wavBytes(44100, 1, 16, std::vector<int>(100, 5));
+    const Bytes truncatedWav(wav.begin(), wav.begin() + 30);
+    Bytes ogg = oggBytes(44100, 1, 4410, [](int i, int) { return sine(i, 44100); });
+    ASSERT_GT(ogg.size(), 200u);
+    Bytes damagedOgg(ogg.begin(), ogg.begin() + 4);
+    damagedOgg.resize(ogg.size(), 0x5A);
+    const std::pair<const char*, Bytes> files[] = {
+        {"empty.wav", {}},
+        {"text.wav", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut.wav", truncatedWav},
+        {"damaged.ogg", damagedOgg},
+        {"headless.ogg", Bytes(ogg.begin(), ogg.begin() + 40)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        folder.write(name, bytes);
+        EXPECT_FALSE(load(name));
+    }
+    EXPECT_FALSE(load("missing.wav"));
+    EXPECT_FALSE(load(""));
+
+    // Playing none on a channel leaves it as it was.
+    TChannelPtr channel = TAudioDriver::AllocChannel();
+    TSound nothing;
+    nothing.Play(channel);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
+TEST_F(MixerTest, OggPlaysLoopsAndEnds)
+{
+    constexpr int kFrames = 22050;
+    folder.write("tone.ogg", oggBytes(44100, 2, kFrames, [](int i, int c) { return c == 0 ? sine(i, 44100) : 0.0f; }));
+    TSoundPtr once = load("tone.ogg");
+    TSoundPtr looped = load("tone.ogg", 1);
+    ASSERT_TRUE(once);
+    ASSERT_TRUE(looped);
+
+    TChannelPtr channel = once->Play();
+    testbackend::MixAudio(4410);
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 4410);
+    const std::vector<int16_t> mixed = testbackend::MixedSamples();
+    int leftPeak = 0, rightPeak = 0;
+    for (size_t i = 0; i < mixed.size(); i += 2) {
+        leftPeak = std::max(leftPeak, std::abs(static_cast<int>(mixed[i])));
+        rightPeak = std::max(rightPeak, std::abs(static_cast<int>(mixed[i + 1])));
+    }
+    EXPECT_NEAR(leftPeak, 16384, 3000);
+    EXPECT_LT(rightPeak, 2000);
+
+    testbackend::MixAudio(kFrames);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+
+    looped->Play(channel);
+    testbackend::MixAudio(kFrames + 1000);
+    const testbackend::ChannelState state = testbackend::QueryChannel(channel);
+    EXPECT_TRUE(state.playing);
+    EXPECT_EQ(state.position, 1000);
+    EXPECT_GT(peak(testbackend::MixedSamples(), 2 * kFrames), 8000);  // sounding after the wrap
+
+    channel->SetPaused(1);
+    testbackend::MixAudio(500);
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 1000);
+    channel->SetPaused(0);
+    testbackend::MixAudio(500);
+    EXPECT_EQ(testbackend::QueryChannel(channel).position, 1500);
+}
+
+TEST_F(MixerTest, OggAtAnotherRateIsResampled)
+{
+    constexpr int kFrames = 11025;  // half a second at 22050 Hz
+    folder.write("low.ogg", oggBytes(22050, 1, kFrames, [](int i, int) { return sine(i, 22050); }));
+    TSoundPtr low = load("low.ogg");
+    ASSERT_TRUE(low);
+    TChannelPtr channel = low->Play();
+    testbackend::MixAudio(2 * kFrames - 2000);
+    EXPECT_TRUE(testbackend::QueryChannel(channel).playing);
+    EXPECT_NEAR(peak(testbackend::MixedSamples()), 16384, 3000);
+    testbackend::MixAudio(4000);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal build,
+# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/tools/deps.sh"
+jobs=$(nproc)
+
+export SDL_AUDIODRIVER=dummy
+run_ctest() {
+  # One X server for the whole run; the end-to-end tests open real windows in it.
+  (cd "$1" && xvfb-run -a -s "-screen 0 640x480x24" ctest --output-on-failure -j"$jobs" "${@:2}")
+}
+
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$top/build" -j"$jobs"
+run_ctest "$top/build"
+
+cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARNIVOX_SANITIZE=ON -DZARNIVOX_BENCH=OFF > /dev/null
+cmake --build "$top/build-sanitize" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$top/build-sanitize"
