@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double pushRate = static_cast<double>(0.0009f);
 constexpr float speedTestPushRate = 0.0005f;
 
 // The bounded draw comes first, then the draw from 0 to 1; the two make
@@ -47,7 +46,7 @@ void particleShots::gather(const std::shared_ptr<shotType>* shots, int shotCount
         view.bLive = s->bLive;
     }
 
-    filed = false;
+    cellsReady = false;
     for (int i = 1; i < count; ++i) {
         if (!(slot[i].y >= slot[i - 1].y)) return;
     }
@@ -57,7 +56,7 @@ void particleShots::gather(const std::shared_ptr<shotType>* shots, int shotCount
         if (slot[i].bLive != 0) slot[kept++] = slot[i];
     }
     count = kept;
-    file();
+    if (count > 0) file();
 }
 
 void particleShots::file()
@@ -104,7 +103,7 @@ void particleShots::file()
             }
         }
     }
-    filed = true;
+    cellsReady = true;
 }
 
 std::optional<particleType> particleType::Create(int x, int y, uint32_t argb, int kind, float relX, float relY)
@@ -179,42 +178,17 @@ int particleType::findFirstNearbyShot(const particleShot* shots, int first, int 
     return base + (shots[base].y + coreType::maxShotHeight < y ? 1 : 0);
 }
 
-int particleType::move(int frameTime, int push, const particleShots& shots)
+void particleType::reactToWholePool(double amount, const particleShots& shots)
 {
-    x += xV;
-    y += yV;
-    xV *= friction;
-    yV *= friction;
-    if (push != 1) return 0;
-
-    const double amount = pushRate * (expType == FASTSCATTER ? 4.0 : 1.0) * frameTime;
-    // Locals, so the scans keep them in registers.
     const double px = x, top = y, bottom = y + height, centre = centreX();
     double v = xV;
-    const uint8_t* filed = nullptr;
-    const uint8_t* filedEnd = nullptr;
-    if (height == 1 && shots.near(px, top, filed, filedEnd)) {
-        // In a sorted pool the scan below examines exactly the shots whose
-        // top lies from 50 above the particle's top down to its bottom edge.
-        // Worked out without branches: which filed shot pushes is anyone's guess.
-        auto consider = [&](const particleShot& s) {
-            const bool pushing = !(s.y + coreType::maxShotHeight < top) & !(s.y > bottom) & (s.bLive != 0) &
-                                 !(std::abs(s.centreX - centre) >= s.reach) & !(s.y - top > s.flight);
-            const double pushed = v + away(s, px, amount);
-            v = pushing ? pushed : v;
-        };
-        consider(shots.slot[*filed]);
-        for (++filed; filed != filedEnd; ++filed) consider(shots.slot[*filed]);
-    } else {
-        for (int i = findFirstNearbyShot(shots.slot.data(), 0, shots.count - 1); i < shots.count; ++i) {
-            const particleShot& s = shots.slot[i];
-            // Sorted by height: every later shot lies lower still.
-            if (s.y > bottom) break;
-            if (pushes(s, centre, top)) v += away(s, px, amount);
-        }
+    for (int i = findFirstNearbyShot(shots.slot.data(), 0, shots.count - 1); i < shots.count; ++i) {
+        const particleShot& s = shots.slot[i];
+        // Sorted by height: every later shot lies lower still.
+        if (s.y > bottom) break;
+        if (pushes(s, centre, top)) v += away(s, px, amount);
     }
     xV = v;
-    return 0;
 }
 
 void particleType::speedTestPush(const particleShot& s, double amount)

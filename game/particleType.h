@@ -26,7 +26,8 @@ struct particleShot {
 // do not change while the particles move, so it is gathered once.
 class particleShots {
 public:
-    // The slot after the pool's last holds a shot that never pushes.
+    // The slot after the pool's last holds a shot that never pushes: dead,
+    // and with no reach.
     std::array<particleShot, coreType::maxShots + 1> slot{};
     int count = 0;
 
@@ -41,8 +42,8 @@ public:
     {
         const double gx = x - gridLeft;
         const double gy = y - gridTop;
-        if (!filed || !(gx >= 0.0 && gx < columns * cellSize && gy >= 0.0 && gy < rows * cellSize)) return false;
-        const int cell = static_cast<int>(gy) / cellSize * columns + static_cast<int>(gx) / cellSize;
+        if (!cellsReady || !(gx >= 0.0 && gx < columns * cellSize && gy >= 0.0 && gy < rows * cellSize)) return false;
+        const unsigned cell = static_cast<unsigned>(gy) / cellSize * columns + static_cast<unsigned>(gx) / cellSize;
         begin = filing.data() + cellStart[cell];
         end = filing.data() + cellStart[cell + 1];
         return true;
@@ -57,7 +58,7 @@ private:
 
     void file();
 
-    bool filed = false;
+    bool cellsReady = false;
     std::array<uint16_t, cells + 1> cellStart{};
     std::array<uint8_t, 8192> filing{};
 };
@@ -66,6 +67,7 @@ class particleType {
 public:
     static constexpr double speed = static_cast<double>(0.2f);
     static constexpr double friction = static_cast<double>(0.98f);
+    static constexpr double pushRate = static_cast<double>(0.0009f);  // per millisecond
 
     static constexpr int SCATTER = 0;
     static constexpr int FLASH = 1;
@@ -87,7 +89,40 @@ public:
     static std::optional<particleType> Create(int x, int y, uint32_t argb, int kind, float relX, float relY);
     static int GetRGB(uint32_t argb, int& a, int& r, int& g, int& b);
 
-    int move(int frameTime, int push, const particleShots& shots);
+    // Here, so the group's loop can take it in whole: it is the hot path.
+    int move(int frameTime, int push, const particleShots& shots)
+    {
+        x += xV;
+        y += yV;
+        xV *= friction;
+        yV *= friction;
+        if (push != 1) return 0;
+
+        const double amount = pushRate * (expType == FASTSCATTER ? 4.0 : 1.0) * frameTime;
+        const uint8_t* filed = nullptr;
+        const uint8_t* filedEnd = nullptr;
+        if (height != 1 || !shots.near(x, y, filed, filedEnd)) {
+            reactToWholePool(amount, shots);
+            return 0;
+        }
+        // In a sorted pool the scan of the whole pool examines exactly the
+        // shots whose top lies from 50 above the particle's top down to its
+        // bottom edge. Only live shots are filed, and the idle slot reaches
+        // no one. Worked out without branches: which filed shot pushes is
+        // anyone's guess.
+        const double px = x, top = y, bottom = y + height, centre = centreX();
+        double v = xV;
+        auto consider = [&](const particleShot& s) {
+            const bool pushing = !(s.y + coreType::maxShotHeight < top) & !(s.y > bottom) &
+                                 !(std::abs(s.centreX - centre) >= s.reach) & !(s.y - top > s.flight);
+            const double pushed = v + away(s, px, amount);
+            v = pushing ? pushed : v;
+        };
+        consider(shots.slot[*filed]);
+        for (++filed; filed != filedEnd; ++filed) consider(shots.slot[*filed]);
+        xV = v;
+        return 0;
+    }
     int findFirstNearbyShot(const particleShot* shots, int first, int last) const;
     int moveSpeedTest1(int frameTime, int push, const particleShots& shots);
     int moveSpeedTest2(int frameTime, int push, const particleShots& shots);
@@ -112,5 +147,7 @@ private:
     {
         return px - s.centreX < 0.0 ? -amount : amount;
     }
+    // The scan as the pool's sort allows it: from the first nearby shot to the first below.
+    void reactToWholePool(double amount, const particleShots& shots);
     void speedTestPush(const particleShot& s, double amount);
 };

@@ -2,7 +2,8 @@
 //
 // Points are the hot path (a full screen of particles is 150,000 of them), so
 // they are batched and reach the target in one go: blended straight into the
-// pixels when we own a software surface, as coloured quads otherwise.
+// pixels when we own a software surface, through a layer laid over the
+// target otherwise.
 
 #include "graphics_internal.h"
 #include "internal.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -38,15 +40,16 @@ int targetHeight = 0;
 unsigned rendererGeneration = 1;
 
 int frameHertz = 0;
-Clock::time_point lastDeadline;
+int64_t lastDeadline = 0;  // nanoseconds of Clock
 int presentedFrames = 0;
 
 platform_internal::DrawState state{255, 255, 255, 1.0f, 255, false};
 int clearR = 0, clearG = 0, clearB = 0;
 
 std::vector<Point> points;
-std::vector<SDL_Vertex> pointVertices;
-std::vector<int> pointIndices;
+// Hardware path: the batch is composited here, then copied over the target.
+SDL_Texture* pointLayer = nullptr;
+std::vector<uint32_t> layerPixels;
 
 bool recording = false;
 std::vector<testbackend::DrawCall> drawCalls;
@@ -69,8 +72,9 @@ void destroyTarget()
 {
     points.clear();
     if (renderer)
-        SDL_DestroyRenderer(renderer);
+        SDL_DestroyRenderer(renderer);  // and its textures
     renderer = nullptr;
+    pointLayer = nullptr;
     if (ownedSurface)
         SDL_FreeSurface(ownedSurface);
     ownedSurface = nullptr;
@@ -92,11 +96,27 @@ bool makeOwnedTarget(int width, int height)
     return renderer != nullptr;
 }
 
-[[noreturn]] void failWindow(const char* what)
+[[noreturn]] void failWindow(const std::string& why)
 {
-    std::fprintf(stderr, "%s: cannot open the window (%s): %s\n",
-                 ApplicationTitle.empty() ? "Zarnivox" : ApplicationTitle.c_str(), what, SDL_GetError());
+    std::fprintf(stderr, "%s: cannot open the window: %s\n",
+                 ApplicationTitle.empty() ? "Zarnivox" : ApplicationTitle.c_str(), why.c_str());
     std::exit(1);
+}
+
+std::string sdlError(const char* what)
+{
+    return std::string(what) + " (" + SDL_GetError() + ")";
+}
+
+// Without a display SDL falls back to drivers that show nothing; a window
+// nobody can see is no window, unless SDL_VIDEODRIVER asked for it.
+bool invisibleVideoDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked))
+        return false;
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
 // Same arithmetic as SDL's software blender, so a point and a rectangle of
@@ -112,69 +132,76 @@ inline uint32_t blendPixel(uint32_t src, uint32_t dst)
     return (da << 24) | (r << 16) | (g << 8) | b;
 }
 
+// Composites the batch onto pixels in order; gives the bounds it touched.
+void compositePoints(uint32_t* pixels, int stride, SDL_Rect& touched)
+{
+    int left = targetWidth, top = targetHeight, right = -1, bottom = -1;
+    for (const Point& p : points) {
+        const uint32_t a = p.argb >> 24;
+        if (a == 0)
+            continue;
+        uint32_t& dst = pixels[p.y * stride + p.x];
+        dst = a == 255 ? p.argb : blendPixel(p.argb, dst);
+        left = std::min(left, int{p.x});
+        right = std::max(right, int{p.x});
+        top = std::min(top, int{p.y});
+        bottom = std::max(bottom, int{p.y});
+    }
+    touched = {left, top, right - left + 1, bottom - top + 1};
+}
+
 void flushPointsIntoSurface()
 {
     SDL_RenderFlush(renderer);
-    auto* pixels = static_cast<uint32_t*>(ownedSurface->pixels);
-    const int stride = ownedSurface->pitch / 4;
-    for (const Point& p : points) {
-        uint32_t& dst = pixels[p.y * stride + p.x];
-        const uint32_t a = p.argb >> 24;
-        if (a == 255)
-            dst = p.argb;
-        else if (a != 0)
-            dst = blendPixel(p.argb, dst);
-    }
+    SDL_Rect touched;
+    compositePoints(static_cast<uint32_t*>(ownedSurface->pixels), ownedSurface->pitch / 4, touched);
 }
 
-void flushPointsAsGeometry()
+// The hardware path composites the batch on the CPU as well, into a clear
+// premultiplied layer (the same arithmetic gives premultiplied results), and
+// lays that over the target in one copy: a software GL would take far longer
+// over 150,000 tiny quads.
+void flushPointsThroughLayer()
 {
-    // Bounded chunks keep the vertex arrays small on a full screen.
-    constexpr size_t chunk = 16384;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (size_t first = 0; first < points.size(); first += chunk) {
-        const size_t count = std::min(chunk, points.size() - first);
-        pointVertices.resize(count * 4);
-        pointIndices.resize(count * 6);
-        for (size_t i = 0; i < count; ++i) {
-            const Point& p = points[first + i];
-            const SDL_Color c{static_cast<Uint8>(p.argb >> 16), static_cast<Uint8>(p.argb >> 8),
-                              static_cast<Uint8>(p.argb), static_cast<Uint8>(p.argb >> 24)};
-            const float x = p.x, y = p.y;
-            SDL_Vertex* v = &pointVertices[i * 4];
-            v[0] = {{x, y}, c, {0, 0}};
-            v[1] = {{x + 1, y}, c, {0, 0}};
-            v[2] = {{x + 1, y + 1}, c, {0, 0}};
-            v[3] = {{x, y + 1}, c, {0, 0}};
-            int* idx = &pointIndices[i * 6];
-            const int base = static_cast<int>(i * 4);
-            idx[0] = base;
-            idx[1] = base + 1;
-            idx[2] = base + 2;
-            idx[3] = base;
-            idx[4] = base + 2;
-            idx[5] = base + 3;
-        }
-        SDL_RenderGeometry(renderer, nullptr, pointVertices.data(), static_cast<int>(count * 4),
-                           pointIndices.data(), static_cast<int>(count * 6));
-    }
+    SDL_Rect touched;
+    compositePoints(layerPixels.data(), targetWidth, touched);
+    if (touched.w <= 0)
+        return;
+    uint32_t* first = &layerPixels[static_cast<size_t>(touched.y) * targetWidth + touched.x];
+    SDL_UpdateTexture(pointLayer, &touched, first, targetWidth * 4);
+    SDL_RenderCopy(renderer, pointLayer, &touched, &touched);
+    for (int row = 0; row < touched.h; ++row)
+        std::fill_n(first + static_cast<ptrdiff_t>(row) * targetWidth, touched.w, 0u);
+}
+
+bool makePointLayer(int width, int height)
+{
+    pointLayer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (!pointLayer || SDL_SetTextureBlendMode(pointLayer, premultiplied) != 0)
+        return false;
+    SDL_SetTextureScaleMode(pointLayer, SDL_ScaleModeNearest);
+    layerPixels.assign(static_cast<size_t>(width) * height, 0);
+    return true;
+}
+
+int64_t nowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
 void paceFrame()
 {
     if (frameHertz <= 0)
         return;
-    const auto period = std::chrono::nanoseconds(1'000'000'000LL / frameHertz);
-    const auto target = lastDeadline + period;
-    const auto now = Clock::now();
-    if (now - target > period) {
-        // After a stall, start afresh rather than racing through the backlog.
-        lastDeadline = now;
-        return;
+    const int64_t now = nowNanoseconds();
+    lastDeadline = platform_internal::nextFrameDeadline(lastDeadline, now, 1'000'000'000LL / frameHertz);
+    if (lastDeadline > now) {
+        const auto wait = std::chrono::nanoseconds(lastDeadline - now);
+        std::this_thread::sleep_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(wait));
     }
-    if (now < target)
-        std::this_thread::sleep_until(target);
-    lastDeadline = target;
 }
 
 void showFrame()
@@ -254,7 +281,7 @@ void flushPoints()
         if (ownedSurface)
             flushPointsIntoSurface();
         else
-            flushPointsAsGeometry();
+            flushPointsThroughLayer();
     }
     points.clear();
 }
@@ -298,7 +325,7 @@ int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*
 {
     destroyTarget();
     frameHertz = hertz;
-    lastDeadline = Clock::now();
+    lastDeadline = nowNanoseconds();
     targetWidth = width;
     targetHeight = height;
 
@@ -312,25 +339,30 @@ int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*
 
     if (!videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            failWindow("no display");
+            failWindow(sdlError("no display"));
         videoStarted = true;
+        if (invisibleVideoDriver())
+            failWindow("no display (is DISPLAY set?)");
     }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const Uint32 windowFlags = SDL_WINDOW_SHOWN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
     window = SDL_CreateWindow(ApplicationTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               windowFlags);
     if (!window)
-        failWindow("no window");
+        failWindow(sdlError("no window"));
 
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info;
-    if (renderer && (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
-        // Asked for by SDL_RENDER_DRIVER: our own surface draws points faster.
+    if (renderer && (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                     !makePointLayer(width, height))) {
+        // SDL's software renderer (SDL_RENDER_DRIVER may ask for it) draws
+        // into a surface of our own instead, which takes points faster.
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
+        pointLayer = nullptr;
     }
     if (!renderer && !makeOwnedTarget(width, height))
-        failWindow("no renderer");
+        failWindow(sdlError("no renderer"));
     return 1;
 }
 

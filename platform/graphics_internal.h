@@ -56,6 +56,15 @@ inline int pixelEdge(float v)
     return i;
 }
 
+// When the next frame is due, in nanoseconds: a period after the previous
+// deadline, so the pace does not drift; or now, when that is more than a
+// period ago, so a stall is not followed by a burst of catching up.
+inline int64_t nextFrameDeadline(int64_t previous, int64_t now, int64_t period)
+{
+    const int64_t due = previous + period;
+    return now - due > period ? now : due;
+}
+
 // The drawing state the picture and text draws tint with.
 struct DrawState {
     int r, g, b;

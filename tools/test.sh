@@ -9,7 +9,7 @@ jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
 run_ctest() {
   # One X server for the whole run; the end-to-end tests open real windows in it.
-  (cd "$1" && xvfb-run -a -s "-screen 0 640x480x24" ctest --output-on-failure -j"$jobs" "${@:2}")
+  (cd "$1" && xvfb-run -a -s "-screen 0 800x600x24" ctest --output-on-failure -j"$jobs" "${@:2}")
 }
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -18,4 +18,5 @@ run_ctest "$top/build"
 
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARNIVOX_SANITIZE=ON -DZARNIVOX_BENCH=OFF > /dev/null
 cmake --build "$top/build-sanitize" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$top/build-sanitize"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  run_ctest "$top/build-sanitize"

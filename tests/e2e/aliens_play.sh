@@ -4,9 +4,8 @@
 # Usage: aliens_play.sh <build folder>
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$build"
-fi
+source "$(dirname "$0")/window.bash"
+zx_need_display "$build"
 export SDL_AUDIODRIVER=dummy
 
 work=$(mktemp -d)
@@ -24,14 +23,7 @@ ln -s "$build/resources" "$work/resources"
 "$work/zarnivox" -nomusic &
 pid=$!
 
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Zarnivox$' 2>/dev/null | head -n1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "FAIL: the game ended before its window opened"; exit 1; }
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "FAIL: no window titled Zarnivox"; exit 1; }
+wid=$(zx_find_window "$pid")
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
 
 # Prints "<quop pixels> <loose pixels>" for a screenshot in PPM: pixels in the
@@ -102,12 +94,6 @@ done
 xdotool keyup Up
 [ "$burst" -eq 1 ] || { echo "FAIL: held fire destroyed no quop"; exit 1; }
 
-# Esc ends the game.
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+zx_quit_with_escape "$pid"
+pid=""
 echo "PASS"

@@ -4,9 +4,8 @@
 # with exit code 0.
 set -euo pipefail
 build=$(cd "${1:?usage: game_play.sh BUILD_DIR}" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$build"
-fi
+source "$(dirname "$0")/window.bash"
+zx_need_display "$build"
 export SDL_AUDIODRIVER=dummy
 
 work=$(mktemp -d)
@@ -16,11 +15,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # Screenshot of the window into $work/$1.png.
 snap() {
@@ -62,27 +56,19 @@ fighter_centre() { measure "$1" centre 0 400 300 30; }
 "$build/zarnivox" -nomusic &
 pid=$!
 
-id="" tries=0
-while [ -z "$id" ]; do
-  id=$(xdotool search --name '^Zarnivox$' 2>/dev/null | head -n1 || true)
-  [ -n "$id" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-  tries=$((tries + 1))
-  [ "$tries" -lt 200 ] || fail "no window titled Zarnivox"
-  sleep 0.1
-done
-[ "$(xdotool getwindowname "$id")" = "Zarnivox" ] || fail "title is $(xdotool getwindowname "$id")"
+id=$(zx_find_window "$pid")
+[ "$(xdotool getwindowname "$id")" = "Zarnivox" ] || zx_fail "title is $(xdotool getwindowname "$id")"
 xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$id")"
-[ "$WIDTH" = 300 ] && [ "$HEIGHT" = 500 ] || fail "client size ${WIDTH}x${HEIGHT}, expected 300x500"
+[ "$WIDTH" = 300 ] && [ "$HEIGHT" = 500 ] || zx_fail "client size ${WIDTH}x${HEIGHT}, expected 300x500"
 wx=$X
 wy=$Y
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
 
 snap start
 before=$(fighter_centre start)
-[ "$before" -ge 140 ] && [ "$before" -le 160 ] || fail "fighter not centred at the start (x $before)"
+[ "$before" -ge 140 ] && [ "$before" -le 160 ] || zx_fail "fighter not centred at the start (x $before)"
 
 xdotool keydown Right
 sleep 0.5
@@ -90,7 +76,7 @@ xdotool keyup Right
 sleep 0.2
 snap moved
 after=$(fighter_centre moved)
-[ "$after" -ge $((before + 30)) ] || fail "the fighter did not move right (x $before, then $after)"
+[ "$after" -ge $((before + 30)) ] || zx_fail "the fighter did not move right (x $before, then $after)"
 
 # A shot rises in the fighter's column while Up is held.
 xdotool keydown Up
@@ -98,7 +84,7 @@ sleep 0.35
 snap firing
 xdotool keyup Up
 shots=$(measure firing cyan $((after - 4)) 100 9 295)
-[ "$shots" -ge 5 ] || fail "no shot above the fighter ($shots cyan pixels)"
+[ "$shots" -ge 5 ] || zx_fail "no shot above the fighter ($shots cyan pixels)"
 
 # F shows the frame rate at (10, 450).
 text_before=$(measure moved bright 10 450 40 17)
@@ -106,18 +92,8 @@ xdotool key f
 sleep 0.3
 snap fps
 text_after=$(measure fps bright 10 450 40 17)
-[ "$text_after" -gt $((text_before + 5)) ] || fail "no frame-rate text ($text_before, then $text_after bright pixels)"
+[ "$text_after" -gt $((text_before + 5)) ] || zx_fail "no frame-rate text ($text_before, then $text_after bright pixels)"
 
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
-code=0 waited=0
-while kill -0 "$pid" 2>/dev/null; do
-  waited=$((waited + 1))
-  [ "$waited" -lt 100 ] || fail "Esc did not end the program"
-  sleep 0.1
-done
-wait "$pid" || code=$?
+zx_quit_with_escape "$pid"
 pid=""
-[ "$code" = 0 ] || fail "exit code $code"
 echo "ok"

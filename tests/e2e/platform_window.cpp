@@ -40,6 +40,13 @@ int main(int argc, char** argv)
             for (int x = 0; x < 50; ++x)
                 PlotPixel(160.0f + x, 160.0f + y);
         }
+        SetDrawColor(0, 255, 255);
+        SetDrawAlpha(0.5f);
+        for (int y = 0; y < 50; ++y) {
+            for (int x = 0; x < 50; ++x)
+                PlotPixel(100.0f + x, 230.0f + y);
+        }
+        SetDrawAlpha(1.0f);
         SetDrawColor(255, 255, 255);
         DrawString("Zarnivox", 20, 300);
 

@@ -16,6 +16,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Under the sanitizers: what the system's libraries keep until exit is theirs.
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:_dri.so\n' > "$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Their frames have no frame pointers: unwind slowly, so the lines above match.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+
 fail() {
   echo "FAIL ($mode): $*" >&2
   exit 1
@@ -68,6 +74,7 @@ run_once() {
   expect_pixel 210 70 64 191 64       # green at half alpha over grey
   expect_pixel 40 180 0 0 255         # the picture
   expect_pixel 185 185 255 255 0      # a block of points
+  expect_pixel 125 255 64 191 191     # points at half alpha
   expect_pixel 130 70 128 128 128     # nothing between the rectangles
 
   local bright=0
@@ -94,3 +101,10 @@ run_once() {
 
 run_once default
 SDL_RENDER_DRIVER=software run_once software
+
+mode="no display"
+code=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/platform_window" 2> "$work/stderr" || code=$?
+[ "$code" = 1 ] || fail "exit code $code"
+grep -q "cannot open the window" "$work/stderr" || fail "no message: $(cat "$work/stderr")"
+echo "ok ($mode)"

@@ -176,42 +176,46 @@ TEST_F(ParticleTest, MotionIsPerFrameAndSlowsByFriction)
     }
 }
 
-// One shot, one resting particle at (100, 200), 16 ms frames unless given.
+// One shot, one resting particle at (100, 200), 16 ms frames unless given;
+// once more far right of the window, where no cell of the pass reaches.
 TEST_F(ParticleTest, ShotPushesAtTheExactBoundaries)
 {
-    const double px = 100.0, py = 200.0;
-    const double reach = static_cast<double>(1.8f) * 4;  // shot width 4
-    const double amount = pushPerMs * 16;
-    const double up = -0.30000001192092896, down = 0.25;
-    struct Case {
-        const char* what;
-        double centreX, top, speed;
-        int live, kind, frameTime;
-        double xV;
-    } cases[] = {
-        {"right of the particle pushes left", px + 3, py - 20, up, 1, particleType::FLASH, 16, -amount},
-        {"left of the particle pushes right", px - 3, py - 20, up, 1, particleType::FLASH, 16, amount},
-        {"on the centre line pushes right", px, py - 20, up, 1, particleType::FLASH, 16, amount},
-        {"fast scatter is pushed four times as hard", px - 3, py - 20, up, 1, particleType::FASTSCATTER, 16,
-         4 * amount},
-        {"at exactly 1.8 widths nothing", px + reach, py, up, 1, particleType::FLASH, 16, 0.0},
-        {"a little nearer pushes", std::nextafter(px + reach, px), py, up, 1, particleType::FLASH, 16, -amount},
-        {"top at the bottom edge pushes", px, py + 1, up, 1, particleType::FLASH, 16, amount},
-        {"top below the bottom edge nothing", px, std::nextafter(py + 1, 500.0), up, 1, particleType::FLASH, 16, 0.0},
-        {"top exactly 50 above pushes", px, py - 50, up, 1, particleType::FLASH, 16, amount},
-        {"top more than 50 above nothing", px, std::nextafter(py - 50, 0.0), up, 1, particleType::FLASH, 16, 0.0},
-        {"dead shot nothing", px, py - 20, up, 0, particleType::FLASH, 16, 0.0},
-        {"frame time 0 nothing", px, py - 20, up, 1, particleType::FLASH, 0, 0.0},
-        {"falling shot a frame's flight above pushes", px, py - 16 * down, down, 1, particleType::FLASH, 16, amount},
-        {"falling shot nearer than its flight nothing", px, std::nextafter(py - 16 * down, py), down, 1,
-         particleType::FLASH, 16, 0.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        particleType p = resting(px, py, c.kind);
-        moveAgainst(p, {shot(c.centreX, c.top, c.speed, c.live)}, c.frameTime);
-        EXPECT_EQ(p.xV, c.xV);
-        EXPECT_EQ(p.x, px);  // the push shows only in the next frame's step
+    for (const double px : {100.0, 1100.0}) {
+        SCOPED_TRACE(px);
+        const double py = 200.0;
+        const double reach = static_cast<double>(1.8f) * 4;  // shot width 4
+        const double amount = pushPerMs * 16;
+        const double up = -0.30000001192092896, down = 0.25;
+        struct Case {
+            const char* what;
+            double centreX, top, speed;
+            int live, kind, frameTime;
+            double xV;
+        } cases[] = {
+            {"right of the particle pushes left", px + 3, py - 20, up, 1, particleType::FLASH, 16, -amount},
+            {"left of the particle pushes right", px - 3, py - 20, up, 1, particleType::FLASH, 16, amount},
+            {"on the centre line pushes right", px, py - 20, up, 1, particleType::FLASH, 16, amount},
+            {"fast scatter is pushed four times as hard", px - 3, py - 20, up, 1, particleType::FASTSCATTER, 16,
+             4 * amount},
+            {"at exactly 1.8 widths nothing", px + reach, py, up, 1, particleType::FLASH, 16, 0.0},
+            {"a little nearer pushes", std::nextafter(px + reach, px), py, up, 1, particleType::FLASH, 16, -amount},
+            {"top at the bottom edge pushes", px, py + 1, up, 1, particleType::FLASH, 16, amount},
+            {"top below the bottom edge nothing", px, std::nextafter(py + 1, 500.0), up, 1, particleType::FLASH, 16, 0.0},
+            {"top exactly 50 above pushes", px, py - 50, up, 1, particleType::FLASH, 16, amount},
+            {"top more than 50 above nothing", px, std::nextafter(py - 50, 0.0), up, 1, particleType::FLASH, 16, 0.0},
+            {"dead shot nothing", px, py - 20, up, 0, particleType::FLASH, 16, 0.0},
+            {"frame time 0 nothing", px, py - 20, up, 1, particleType::FLASH, 0, 0.0},
+            {"falling shot a frame's flight above pushes", px, py - 16 * down, down, 1, particleType::FLASH, 16, amount},
+            {"falling shot nearer than its flight nothing", px, std::nextafter(py - 16 * down, py), down, 1,
+             particleType::FLASH, 16, 0.0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            particleType p = resting(px, py, c.kind);
+            moveAgainst(p, {shot(c.centreX, c.top, c.speed, c.live)}, c.frameTime);
+            EXPECT_EQ(p.xV, c.xV);
+            EXPECT_EQ(p.x, px);  // the push shows only in the next frame's step
+        }
     }
 }
 

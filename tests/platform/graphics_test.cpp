@@ -1,3 +1,4 @@
+#include "graphics_internal.h"
 #include "offscreen.h"
 
 #include <cmath>
@@ -199,4 +200,22 @@ TEST(GraphicsWithoutTarget, DrawingBeforeTheWindowIsHarmless)
     PresentFrame();
     EXPECT_EQ(testbackend::ReadPixel(1, 1), 0u);
     EXPECT_EQ(testbackend::PresentedFrames(), 1);
+}
+
+TEST(FramePacing, DeadlinesFollowOnWithoutDriftAndResynchroniseAfterAStall)
+{
+    const int64_t period = 16'666'666;
+    struct Case {
+        int64_t now;       // when the frame is presented, after a deadline at 0
+        int64_t deadline;  // when it is shown
+    };
+    const Case cases[] = {
+        {1'000'000, period},            // early: wait for the deadline
+        {period + 5'000'000, period},   // a little late: keep the cadence
+        {2 * period, period},           // late by exactly a frame still keeps it
+        {2 * period + 1, 2 * period + 1},  // later than that: start again from now
+        {1'000'000'000, 1'000'000'000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform_internal::nextFrameDeadline(0, c.now, period), c.deadline) << c.now;
 }

@@ -1,0 +1,43 @@
+# Shared by the end-to-end scripts (source it): an X server, the game's window
+# and the program's end by Esc. Each function prints "FAIL: ..." and exits 1 on failure.
+
+zx_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Re-runs the calling script, with its arguments, in a fresh X server when there is no display.
+zx_need_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+  fi
+}
+
+# Prints the id of the window titled Zarnivox once process $1 has opened it.
+zx_find_window() {
+  local pid=$1 id="" tries=0
+  while [ -z "$id" ]; do
+    id=$(xdotool search --name '^Zarnivox$' 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && break
+    kill -0 "$pid" 2>/dev/null || zx_fail "the program ended before its window appeared"
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || zx_fail "no window titled Zarnivox"
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# Holds Esc, then waits for process $1 to end; its exit code must be 0.
+zx_quit_with_escape() {
+  local pid=$1 code=0 waited=0
+  xdotool keydown Escape
+  sleep 0.3
+  xdotool keyup Escape
+  while kill -0 "$pid" 2>/dev/null; do
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || zx_fail "Esc did not end the program"
+    sleep 0.1
+  done
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || zx_fail "exit code $code"
+}
