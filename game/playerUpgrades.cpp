@@ -1,11 +1,7 @@
-// Upgrades, attachments, the cannon, the repellers and the automatic player
-// are not built yet: the fighter keeps its defaults and draws its picture.
+// Upgrades and attachments are not built yet: the fighter keeps its defaults
+// and draws its picture.
 #include "playerType.h"
 
 int playerType::draw(int xOff, int yOff) { return drawable::draw(xOff, yOff); }
 int playerType::upgrade(int) { ++anyBonus; return 0; }
 int playerType::loseUpgrades() { anyBonus = 0; return 0; }
-int playerType::drawCannon(int, int) { return 0; }
-int playerType::aiMove(int) { return 0; }
-int playerType::moveSpikes(int) { return 0; }
-int playerType::moveCannon(int) { return 0; }
