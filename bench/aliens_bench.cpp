@@ -45,6 +45,7 @@ public:
         int k = 0;
         for (const auto& alien : *core->alienList) {
             auto q = std::dynamic_pointer_cast<quopType>(alien);
+            if (!q) continue;  // the level's monks are left out of the scene
             const int band = k / 7;
             places.push_back({q, 10.0 + 40.0 * (k % 7), 50.0 * band, band, band % 2 == 0 ? 1 : -1});
             ++k;

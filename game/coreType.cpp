@@ -41,7 +41,6 @@ void coreType::setUp()
         if (argument == "-2p") b2Player = 1;
         if (argument == "-nomusic") noMusic = 1;
     }
-    bNoMusic = noMusic;
 
     instance = weak_from_this();
 

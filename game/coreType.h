@@ -69,7 +69,6 @@ public:
     int cheatMode = 0;
     int restartPromptShown = 0;
     std::shared_ptr<HighScores> scoreTable;
-    int bNoMusic = 0;
 
     // The level each digit key 1 to 9 sets in the cheat mode; the next level follows.
     static constexpr std::array<int, 9> cheatLevels{1, 3, 5, 7, 9, 11, 13, 19, 24};

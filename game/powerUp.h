@@ -17,7 +17,7 @@ public:
     float xV = 0.0f;
     float yV = 0.0f;
     std::shared_ptr<powerUp> nextP;
-    powerUp* prevP = nullptr;  // back link, owned by the previous link's nextP
+    powerUp* prevP = nullptr;  // back link: the previous power-up owns this one through its nextP
     int powerType = 0;
 
     static std::shared_ptr<powerUp> Create(int type);

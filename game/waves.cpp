@@ -6,8 +6,10 @@
 
 #include "coreType.h"
 #include "enemyType.h"
+#include "monkType.h"
 #include "quopType.h"
 #include "specialType.h"
+#include "starType.h"
 
 namespace {
 
@@ -135,7 +137,37 @@ int coreType::makeQuopWave()
     return 0;
 }
 
-// Monks and stars are not built yet: their groups stay empty, so a level of
-// only monks or stars passes at once.
-int coreType::makeMonkWave() { return 0; }
-int coreType::makeStarWave() { return 0; }
+int coreType::makeMonkWave()
+{
+    const int n = level < 9 ? level / 3 + 2 : (level - 9) / 5 + 5;
+    for (int i = 0; i < n; ++i) {
+        const std::shared_ptr<monkType> m = monkType::Create();
+        // Centred on one of four columns, drawn anew for each monk.
+        m->x = RandomInt(1, 4) * 60 - m->width / 2;
+        m->y = -50.0;
+        // They wake one after another.
+        m->sleeptime = i * 1500;
+        alienList->AddLast(m);
+    }
+    return 0;
+}
+
+int coreType::makeStarWave()
+{
+    const int n = level < 10 ? level / 3 + 4 : (level - 10) / 5 + 7;
+    const float restFactor = level < 10 ? 1.0f : level < 15 ? 0.5f : 0.3f;
+    int left = n;
+    for (int rowY = -60; left > 0; rowY -= 60) {
+        for (int column = 1; column <= 4 && left > 0; ++column) {
+            const std::shared_ptr<starType> s = starType::Create();
+            s->x = column * 60 - s->width / 2;
+            // While 8 or more are still to come they stand 250 pixels higher per 8.
+            s->y = rowY - 250 * (left / 8);
+            // The first rest, already drawn, is not rescaled.
+            s->maxStillTime = static_cast<int>(s->maxStillTime * static_cast<double>(restFactor));
+            alienList->AddLast(s);
+            --left;
+        }
+    }
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "gameHarness.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "powerUp.h"
@@ -15,6 +17,26 @@ public:
     int move(int) override { return 0; }
 };
 
+// The game writes its score files into the working directory; tests play in a
+// folder of their own, with the build's resources linked in, so they never
+// touch the build folder's files.
+void enterPlayFolder()
+{
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path resources = std::filesystem::current_path() / "resources";
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarnivox-play-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::filesystem::current_path();
+        std::filesystem::create_directory_symlink(resources, std::filesystem::path(pattern) / "resources");
+        static const std::string removeAtExit = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removeAtExit, ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    std::filesystem::current_path(folder);
+}
+
 }  // namespace
 
 void startProgram(const std::vector<std::string>& args)
@@ -26,6 +48,7 @@ void startProgram(const std::vector<std::string>& args)
     std::vector<char*> argv;
     for (auto& a : line) argv.push_back(a.data());
     StartPlatform(static_cast<int>(argv.size()), argv.data());
+    enterPlayFolder();
 
     snd::resetState();
     powerUpAttachments = {};

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "alienFixture.h"
+#include "alienKinds.h"
 #include "messageType.h"
+#include "monkType.h"
 #include "specialType.h"
+#include "starType.h"
 #include "waves.h"
 
 namespace {
@@ -32,6 +35,17 @@ const Level levels[] = {
     {24, "QM", 0, 14, 7, 5, 3},   {25, "M", 1, 0, 0, 0, 99},    {26, "MS", 0, 0, 0, 0, 99},
     {27, "MSQ", 0, 15, 7, 5, 3},  {28, "Q", 0, 16, 7, 5, 3},    {29, "MQ", 0, 16, 7, 5, 3},
     {30, "", 1, 0, 0, 0, 99},
+};
+
+// The monk and star groups of the same levels.
+struct Crowd {
+    int level;
+    int monks, stars;
+};
+const Crowd crowds[] = {
+    {4, 3, 0},  {6, 4, 0},  {8, 4, 0},   {9, 0, 7},   {11, 0, 7},  {12, 5, 0},  {13, 5, 7},
+    {14, 6, 0}, {16, 6, 0}, {17, 6, 8},  {18, 6, 0},  {19, 7, 8},  {22, 7, 0},  {23, 0, 9},
+    {24, 8, 0}, {25, 8, 0}, {26, 8, 10}, {27, 8, 10}, {29, 9, 0},
 };
 
 std::string groupLetters(const wavePlan& plan)
@@ -110,6 +124,13 @@ TEST_F(WaveTest, TheFirstThirtyLevels)
         EXPECT_EQ(left, l.left);
         EXPECT_EQ(right, l.right);
         EXPECT_EQ(core->maxBeams, l.maxBeams);
+
+        Crowd crowd{l.level, 0, 0};
+        for (const Crowd& c : crowds) {
+            if (c.level == l.level) crowd = c;
+        }
+        EXPECT_EQ(aliensOf<monkType>(*core).size(), static_cast<size_t>(crowd.monks));
+        EXPECT_EQ(aliensOf<starType>(*core).size(), static_cast<size_t>(crowd.stars));
 
         const bool quopWave = l.top + l.left + l.right > 0;
         for (size_t i = 0; i < core->beam.size(); ++i) {

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Loses a game in a real window (the cheat mode drops enemy shots on the
+# fighter until it is pushed out), then checks that the high-score table is
+# shown and saved with seven records, that Enter starts a new game and that
+# Esc ends the program with exit code 0.
+# Usage: highscore_play.sh <build folder>
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+source "$(dirname "$0")/window.bash"
+zx_need_display "$build"
+export SDL_AUDIODRIVER=dummy
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  xdotool keyup o keyup q keyup Return 2>/dev/null || true
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game writes its score files beside itself: play from a copy, never in the build folder.
+cp "$build/zarnivox" "$work/"
+ln -s "$build/resources" "$work/resources"
+scores="$work/highscores1p.txt"
+"$work/zarnivox" -nomusic &
+pid=$!
+
+wid=$(zx_find_window "$pid")
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
+
+# How many near-white (text) pixels a screenshot has in the box x y w h.
+bright() {
+  import -window "$wid" -depth 8 "$work/shot.ppm"
+  convert "$work/shot.ppm" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- | python3 -c '
+import re, sys
+n = 0
+for line in sys.stdin:
+    m = re.match(r"\d+,\d+:\s*\((\d+),(\d+),(\d+)", line)
+    if m and min(int(m.group(1)), int(m.group(2)), int(m.group(3))) > 200:
+        n += 1
+print(n)
+'
+}
+title() { bright 20 30 110 18; }       # "High Scores"
+prompt() { bright 40 400 220 18; }     # "Press Enter to restart"
+levelText() { bright 100 240 100 18; } # "Level 1" of a new game
+
+sleep 1
+[ "$(title)" -lt 20 ] || zx_fail "text where the table's title goes before any loss"
+
+# The cheat chord, then O held: a monk shot every frame onto the fighter.
+xdotool keydown q
+sleep 0.2
+xdotool key l
+sleep 0.2
+xdotool keyup q
+xdotool keydown o
+waited=0
+until [ -s "$scores" ]; do
+  kill -0 "$pid" 2>/dev/null || zx_fail "the game ended"
+  waited=$((waited + 1))
+  [ "$waited" -lt 300 ] || zx_fail "no score file 30 s after the shots began"
+  sleep 0.1
+done
+xdotool keyup o
+echo "score file written after about $((waited / 10)) s of enemy shots"
+sleep 0.5
+
+shown=$(title)
+[ "$shown" -ge 40 ] || zx_fail "no high-score title ($shown bright pixels)"
+[ "$(prompt)" -ge 40 ] || zx_fail "no restart prompt"
+
+python3 - "$scores" <<'PY' || zx_fail "the score file is not seven records"
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+records, pos = [], 0
+while pos < len(data) and len(records) < 7:
+    level, kills = struct.unpack_from('<ii', data, pos)
+    end = data.index(b'\r\n', pos + 8)
+    records.append((level, kills, data[pos + 8:end].decode('latin-1')))
+    pos = end + 2
+print("records:", records)
+assert pos == len(data), "bytes after the seventh record"
+assert len(records) == 7
+assert records[0][0] == 1 and records[0][2] == "You", records[0]
+assert all(r == (0, 0, "") for r in records[1:]), records
+PY
+
+# Held across a few frames: the game polls Enter once a frame.
+xdotool keydown Return
+sleep 0.2
+xdotool keyup Return
+sleep 0.3
+[ "$(title)" -lt 20 ] || zx_fail "the table stayed after Enter"
+[ "$(prompt)" -lt 20 ] || zx_fail "the restart prompt stayed after Enter"
+[ "$(levelText)" -ge 20 ] || zx_fail "no \"Level 1\" of a new game after Enter"
+
+zx_quit_with_escape "$pid"
+pid=""
+echo "PASS"
