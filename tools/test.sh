@@ -18,5 +18,8 @@ run_ctest "$top/build"
 
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARNIVOX_SANITIZE=ON -DZARNIVOX_BENCH=OFF > /dev/null
 cmake --build "$top/build-sanitize" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  run_ctest "$top/build-sanitize"
+export UBSAN_OPTIONS=print_stacktrace=1
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" run_ctest "$top/build-sanitize" -E '^e2e_'
+# A real window loads and unloads X11 libraries whose leftovers have no stack to
+# suppress by; the real programs are checked for memory errors, the unit tests for leaks.
+ASAN_OPTIONS=detect_leaks=0 run_ctest "$top/build-sanitize" -R '^e2e_'
