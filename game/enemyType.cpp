@@ -69,20 +69,25 @@ std::shared_ptr<enemySet> enemySet::getStarSet()
     return set;
 }
 
-void enemySet::CreateExplosionMap(const std::string& path)
+explosionMap readExplosionMap(const std::string& path)
 {
-    const TPixmapPtr map = ReadPixmapFile(path.empty() ? imagePath : path);
-    pixmap = explosionMap{};
-    // An unreadable file leaves an empty map: the kind bursts into nothing.
-    if (!map || map->width <= 0 || map->height <= 0) return;
-    pixmap.width = map->width;
-    pixmap.height = map->height;
-    pixmap.pixels.resize(static_cast<size_t>(map->width) * map->height);
+    explosionMap result;
+    const TPixmapPtr map = ReadPixmapFile(path);
+    if (!map || map->width <= 0 || map->height <= 0) return result;
+    result.width = map->width;
+    result.height = map->height;
+    result.pixels.resize(static_cast<size_t>(map->width) * map->height);
     for (int x = 0; x < map->width; ++x) {
         for (int y = 0; y < map->height; ++y) {
-            pixmap.pixels[static_cast<size_t>(x) * map->height + y] = map->ReadPixel(x, y);
+            result.pixels[static_cast<size_t>(x) * map->height + y] = map->ReadPixel(x, y);
         }
     }
+    return result;
+}
+
+void enemySet::CreateExplosionMap(const std::string& path)
+{
+    pixmap = readExplosionMap(path.empty() ? imagePath : path);
 }
 
 int enemyType::move(int) { return 0; }

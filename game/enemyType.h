@@ -18,6 +18,9 @@ struct explosionMap {
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(x) * height + y]; }
 };
 
+// The picture's pixels; an unreadable file gives an empty map, which bursts into nothing.
+explosionMap readExplosionMap(const std::string& path);
+
 class enemySet {
 public:
     explosionMap pixmap;

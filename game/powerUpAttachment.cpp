@@ -1,7 +1,5 @@
 #include "powerUpAttachment.h"
 
-#include <utility>
-
 #include "coreType.h"
 #include "particleGroupType.h"
 #include "particleType.h"
@@ -41,11 +39,8 @@ PowerUpAttachment* PowerUpAttachment::get(int index)
 
 int PowerUpAttachment::CreateExplosionMap(const std::string& path)
 {
-    // Read as an alien kind reads its own, so both bursts are made alike; an
-    // unreadable picture leaves an empty map that bursts into nothing.
-    enemySet reader;
-    reader.CreateExplosionMap(path);
-    pixmap = std::move(reader.pixmap);
+    // Read as an alien kind reads its own, so both bursts are made alike.
+    pixmap = readExplosionMap(path);
     return 0;
 }
 

@@ -3,23 +3,10 @@
 # destroys at least one of them, which bursts into loose pixels.
 # Usage: aliens_play.sh <build folder>
 set -euo pipefail
-build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/window.bash"
-zx_need_display "$build"
-export SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  xdotool keyup Up 2>/dev/null || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The game writes its score files beside itself; play from a copy of the folder's resources.
-cp "$build/zarnivox" "$work/"
-ln -s "$build/resources" "$work/resources"
+zx_game_begin "$@"
+zx_release_at_exit Up
+zx_copy_game
 "$work/zarnivox" -nomusic &
 pid=$!
 

@@ -3,18 +3,8 @@
 # the fighter moving and firing, the frame-rate display, and Esc ending it
 # with exit code 0.
 set -euo pipefail
-build=$(cd "${1:?usage: game_play.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/window.bash"
-zx_need_display "$build"
-export SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+zx_game_begin "$@"
 
 # Screenshot of the window into $work/$1.png.
 snap() {

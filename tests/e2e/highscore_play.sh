@@ -5,23 +5,10 @@
 # Esc ends the program with exit code 0.
 # Usage: highscore_play.sh <build folder>
 set -euo pipefail
-build=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/window.bash"
-zx_need_display "$build"
-export SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  xdotool keyup o keyup q keyup Return 2>/dev/null || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The game writes its score files beside itself: play from a copy, never in the build folder.
-cp "$build/zarnivox" "$work/"
-ln -s "$build/resources" "$work/resources"
+zx_game_begin "$@"
+zx_release_at_exit o q Return
+zx_copy_game
 scores="$work/highscores1p.txt"
 "$work/zarnivox" -nomusic &
 pid=$!

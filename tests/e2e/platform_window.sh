@@ -4,21 +4,8 @@
 # Runs on the renderer SDL picks, then on SDL's software renderer; and without
 # a display, where the program must say so and end with 1.
 set -euo pipefail
-build=$(cd "${1:?usage: platform_window.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/window.bash"
-zx_need_display "$build"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    sleep 1
-    kill -9 "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+zx_begin "$@"
 
 # Under the sanitizers: SDL unloads X11 extension libraries at exit that keep
 # small blocks past it, out of reach of any suppression; leaks are for the

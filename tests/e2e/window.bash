@@ -1,5 +1,5 @@
-# Shared by the end-to-end scripts (source it): an X server, the game's window
-# and the program's end by Esc. Each function prints "FAIL: ..." and exits 1 on failure.
+# Shared by the end-to-end scripts (source it): their start and clean-up, an X server,
+# the game's window and the program's end by Esc. Each function prints "FAIL: ..." and exits 1 on failure.
 
 zx_fail() {
   echo "FAIL: $*" >&2
@@ -11,6 +11,51 @@ zx_need_display() {
   if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
   fi
+}
+
+# The prologue of every script here, called with the script's arguments: $build
+# becomes the build folder it was given, there is a display, and $work is a
+# temporary folder. At exit the program in $pid, if any, is ended, the keys
+# named to zx_release_at_exit are let go and $work is removed.
+zx_begin() {
+  build=$(cd "${1:?usage: ${0##*/} BUILD_DIR}" && pwd)
+  zx_need_display "$build"
+  work=$(mktemp -d)
+  pid=""
+  zx_held_keys=()
+  trap zx_cleanup EXIT
+}
+
+# zx_begin for the game, with no sound device (a test server has none).
+zx_game_begin() {
+  zx_begin "$@"
+  export SDL_AUDIODRIVER=dummy
+}
+
+# Keys a failing script may leave held, which would otherwise stay down in the X server.
+zx_release_at_exit() {
+  zx_held_keys+=("$@")
+}
+
+zx_cleanup() {
+  local key
+  for key in "${zx_held_keys[@]}"; do
+    xdotool keyup "$key" 2>/dev/null || true
+  done
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    sleep 1
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+
+# The game writes its score files beside itself: it plays from a copy in
+# $work, never in the build folder.
+zx_copy_game() {
+  cp "$build/zarnivox" "$work/"
+  ln -s "$build/resources" "$work/resources"
 }
 
 # Prints the id of the window titled Zarnivox once process $1 has opened it.

@@ -31,12 +31,7 @@ std::shared_ptr<targetAlien> addTarget(double x, double y)
 {
     auto alien = std::make_shared<targetAlien>();
     alien->set = std::make_shared<enemySet>();
-    alien->bLive = 1;
-    alien->x = x;
-    alien->y = y;
-    alien->width = 10;
-    alien->height = 10;
-    gameCore->alienList->AddLast(alien);
+    gameHarness::placeAlien(alien, x, y);
     return alien;
 }
 

@@ -86,15 +86,20 @@ void tapKey(int key)
     testbackend::ReleaseKey(key);
 }
 
-std::shared_ptr<enemyType> addStillAlien(double x, double y)
+void placeAlien(const std::shared_ptr<enemyType>& alien, double x, double y)
 {
-    auto alien = std::make_shared<stillAlien>();
     alien->bLive = 1;
     alien->x = x;
     alien->y = y;
     alien->width = 10;
     alien->height = 10;
     gameCore->alienList->AddLast(alien);
+}
+
+std::shared_ptr<enemyType> addStillAlien(double x, double y)
+{
+    auto alien = std::make_shared<stillAlien>();
+    placeAlien(alien, x, y);
     return alien;
 }
 

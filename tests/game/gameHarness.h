@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ void runFramesHolding(std::initializer_list<int> keys, int count, int frameMs);
 // A press and release between two frames: one hit for TakeKeyHits.
 void tapKey(int key);
 
+// Adds the alien to the wave, live and 10 x 10 at (x, y).
+void placeAlien(const std::shared_ptr<enemyType>& alien, double x, double y);
 // Adds an alien that never moves, fires or draws random numbers, 10 x 10 at (x, y).
 std::shared_ptr<enemyType> addStillAlien(double x, double y);
 // Replaces the wave (and any special stage) by one still alien above the

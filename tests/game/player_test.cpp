@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "fighterFixture.h"
 #include "gameHarness.h"
 #include "playerType.h"
 #include "shotType.h"
@@ -10,19 +11,8 @@
 
 namespace {
 
-class PlayerTest : public gameHarness::GameTest {
+class PlayerTest : public fighterFixture::FighterTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        gameHarness::holdWave();
-        fighter = core->p.get();
-        // Geometry of the game's 30-pixel fighter, whatever the picture on disk.
-        fighter->width = 30;
-        fighter->height = 30;
-        fighter->superY = 470;
-    }
-
     std::vector<std::shared_ptr<shotType>> shotsInPlay() const
     {
         return {core->shotArray.begin(), core->shotArray.begin() + core->shotFirstEmpty};
@@ -30,16 +20,10 @@ protected:
 
     static double gunOf(const shotType& shot) { return shot.x + shot.width / 2; }
 
-    std::shared_ptr<shotType> enemyShotOnFighter()
+    std::shared_ptr<shotType> enemyShotOnFighter() const
     {
-        auto shot = monkShotType::Create(fighter->centreX(), fighter->y + 5, 1.0);
-        shot->width = 4;
-        shot->height = 4;
-        core->addShot(shot);
-        return shot;
+        return fighterFixture::addEnemyShot(fighter->centreX() - 2, fighter->y + 5);
     }
-
-    playerType* fighter = nullptr;
 };
 
 TEST(PlayerCreate, FactoriesPlaceAndEquipTheFighters)
@@ -79,7 +63,6 @@ TEST(PlayerCreate, FactoriesPlaceAndEquipTheFighters)
 
 TEST_F(PlayerTest, KeysMoveAtSpeedAndTheWallsStopTheFighter)
 {
-    fighter->x = 100.0;
     testbackend::PressKey(KEY_LEFT);
     testbackend::PressKey(KEY_RIGHT);
     fighter->move(20);
@@ -127,7 +110,6 @@ TEST_F(PlayerTest, FireIntervalShrinksWithMoreGuns)
 
 TEST_F(PlayerTest, GunsTakeTurnsOneShotPerCall)
 {
-    fighter->x = 100.0;
     fighter->y = 400.75;
     fighter->shotCount = 2;
     for (int i = 0; i < 3; ++i) fighter->shoot();
@@ -147,7 +129,6 @@ TEST_F(PlayerTest, GunsTakeTurnsOneShotPerCall)
 
 TEST_F(PlayerTest, TripleFireCycleStartsAtTheCentre)
 {
-    fighter->x = 100.0;
     fighter->shotCount = 3;
     for (int i = 0; i < 3; ++i) fighter->shoot();
     const auto shots = shotsInPlay();
