@@ -3,6 +3,8 @@
 #include "coreType.h"
 #include "heightSort.h"
 
+#include <algorithm>
+
 particleGroupType::particleGroupType()
 {
     ptArray.reserve(maxParticles);
@@ -58,13 +60,38 @@ int particleGroupType::move(int frameTime, float fadeRate, const particleShots& 
     if (!(alpha >= 0.0)) bLive = 0;
     fade(frameTime, fadeRate);
 
+    particleType* const particles = ptArray.data();
     const int count = ptFirstEmpty;
-    for (int i = 0; i < count; ++i) {
-        particleType& particle = ptArray[i];
-        if (particle.bLive && bLive) {
-            particle.move(frameTime, 1, shots);
-        } else {
-            particle.bLive = 0;
+    if (bLive == 0) {
+        for (int i = 0; i < count; ++i) particles[i].bLive = 0;
+        return 0;
+    }
+    const particleType::pushSteps steps[2] = {particleType::stepsFor(particleType::SCATTER, frameTime),
+                                              particleType::stepsFor(particleType::FASTSCATTER, frameTime)};
+    // In runs: first each particle drifts and finds its cell, then the
+    // shots there push it. Two short chains of work per particle overlap
+    // far better than one long one.
+    constexpr int run = 256;
+    const uint8_t* filed[run];
+    const uint8_t* filedEnd[run];
+    for (int first = 0; first < count; first += run) {
+        const int n = std::min(run, count - first);
+        particleType* const some = particles + first;
+        for (int i = 0; i < n; ++i) {
+            particleType& particle = some[i];
+            if (!particle.bLive) continue;
+            particle.drift();
+            if (!particle.findFiled(shots, filed[i], filedEnd[i])) filed[i] = nullptr;
+        }
+        for (int i = 0; i < n; ++i) {
+            particleType& particle = some[i];
+            if (!particle.bLive) continue;
+            const particleType::pushSteps& own = steps[particle.expType == particleType::FASTSCATTER];
+            if (filed[i]) {
+                particle.reactToFiled(own, shots, filed[i], filedEnd[i]);
+            } else {
+                particle.reactToWholePool(own.amount(), shots);
+            }
         }
     }
     return 0;

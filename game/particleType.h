@@ -89,22 +89,54 @@ public:
     static std::optional<particleType> Create(int x, int y, uint32_t argb, int kind, float relX, float relY);
     static int GetRGB(uint32_t argb, int& a, int& r, int& g, int& b);
 
-    // Here, so the group's loop can take it in whole: it is the hot path.
+    // What one shot adds to a particle's sideways speed: nothing, or the
+    // push to the left or to the right. Nothing is -0.0, which leaves every
+    // speed exactly as it was, the sign of a zero too.
+    struct pushSteps {
+        double step[3];
+        double amount() const { return step[2]; }
+    };
+    static pushSteps stepsFor(int kind, int frameTime)
+    {
+        const double amount = pushRate * (kind == FASTSCATTER ? 4.0 : 1.0) * frameTime;
+        return {{-0.0, -amount, amount}};
+    }
+
     int move(int frameTime, int push, const particleShots& shots)
+    {
+        drift();
+        if (push == 1) react(stepsFor(expType, frameTime), shots);
+        return 0;
+    }
+
+    // The move in two parts, for a loop that works the steps out once.
+    void drift()
     {
         x += xV;
         y += yV;
         xV *= friction;
         yV *= friction;
-        if (push != 1) return 0;
-
-        const double amount = pushRate * (expType == FASTSCATTER ? 4.0 : 1.0) * frameTime;
+    }
+    void react(const pushSteps& steps, const particleShots& shots)
+    {
         const uint8_t* filed = nullptr;
         const uint8_t* filedEnd = nullptr;
-        if (height != 1 || !shots.near(x, y, filed, filedEnd)) {
-            reactToWholePool(amount, shots);
-            return 0;
+        if (findFiled(shots, filed, filedEnd)) {
+            reactToFiled(steps, shots, filed, filedEnd);
+        } else {
+            reactToWholePool(steps.amount(), shots);
         }
+    }
+    // The shots filed where the particle is, as particleShots::near gives
+    // them: false where they cannot stand in for the whole pool.
+    bool findFiled(const particleShots& shots, const uint8_t*& filed, const uint8_t*& filedEnd) const
+    {
+        return height == 1 && shots.near(x, y, filed, filedEnd);
+    }
+    // Here, so the group's loop can take it in whole: it is the hot path.
+    void reactToFiled(const pushSteps& steps, const particleShots& shots, const uint8_t* filed,
+                      const uint8_t* filedEnd)
+    {
         // In a sorted pool the scan of the whole pool examines exactly the
         // shots whose top lies from 50 above the particle's top down to its
         // bottom edge. Only live shots are filed, and the idle slot reaches
@@ -115,14 +147,15 @@ public:
         auto consider = [&](const particleShot& s) {
             const bool pushing = !(s.y + coreType::maxShotHeight < top) & !(s.y > bottom) &
                                  !(std::abs(s.centreX - centre) >= s.reach) & !(s.y - top > s.flight);
-            const double pushed = v + away(s, px, amount);
-            v = pushing ? pushed : v;
+            const bool left = px - s.centreX < 0.0;
+            v += steps.step[pushing * (2 - left)];
         };
         consider(shots.slot[*filed]);
         for (++filed; filed != filedEnd; ++filed) consider(shots.slot[*filed]);
         xV = v;
-        return 0;
     }
+    // The scan as the pool's sort allows it: from the first nearby shot to the first below.
+    void reactToWholePool(double amount, const particleShots& shots);
     int findFirstNearbyShot(const particleShot* shots, int first, int last) const;
     int moveSpeedTest1(int frameTime, int push, const particleShots& shots);
     int moveSpeedTest2(int frameTime, int push, const particleShots& shots);
@@ -147,7 +180,5 @@ private:
     {
         return px - s.centreX < 0.0 ? -amount : amount;
     }
-    // The scan as the pool's sort allows it: from the first nearby shot to the first below.
-    void reactToWholePool(double amount, const particleShots& shots);
     void speedTestPush(const particleShot& s, double amount);
 };

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -37,16 +38,23 @@ SDL_Surface* ownedSurface = nullptr;
 bool videoStarted = false;
 int targetWidth = 0;
 int targetHeight = 0;
+// The last centres a point may have and still land on the target.
+float plotRight = -1.0f;
+float plotBottom = -1.0f;
 unsigned rendererGeneration = 1;
 
 int frameHertz = 0;
 int64_t lastDeadline = 0;  // nanoseconds of Clock
 int presentedFrames = 0;
 
-platform_internal::DrawState state{255, 255, 255, 1.0f, 255, false};
+constexpr platform_internal::DrawState initialState{255, 255, 255, 1.0f, 255, false, 0xFFFFFFFFu};
+platform_internal::DrawState state = initialState;
 int clearR = 0, clearG = 0, clearB = 0;
 
+// The batch is the first pointCount; the vector only grows, so a frame of
+// points is queued without a call to the allocator or a size check inline.
 std::vector<Point> points;
+size_t pointCount = 0;
 // Hardware path: the batch is composited here, then copied over the target.
 SDL_Texture* pointLayer = nullptr;
 std::vector<uint32_t> layerPixels;
@@ -68,9 +76,28 @@ uint8_t effectiveAlpha()
     return state.blending ? state.alpha8 : 255;
 }
 
+uint32_t packedRgb()
+{
+    return (static_cast<uint32_t>(state.r) << 16) | (static_cast<uint32_t>(state.g) << 8) |
+           static_cast<uint32_t>(state.b);
+}
+
+void refreshPointArgb()
+{
+    state.pointArgb = (static_cast<uint32_t>(effectiveAlpha()) << 24) | packedRgb();
+}
+
+void setTargetSize(int width, int height)
+{
+    targetWidth = width;
+    targetHeight = height;
+    plotRight = static_cast<float>(width) - 0.5f;
+    plotBottom = static_cast<float>(height) - 0.5f;
+}
+
 void destroyTarget()
 {
-    points.clear();
+    pointCount = 0;
     if (renderer)
         SDL_DestroyRenderer(renderer);  // and its textures
     renderer = nullptr;
@@ -81,7 +108,7 @@ void destroyTarget()
     if (window)
         SDL_DestroyWindow(window);
     window = nullptr;
-    targetWidth = targetHeight = 0;
+    setTargetSize(0, 0);
     // Textures died with the renderer; their caches must not touch them.
     ++rendererGeneration;
 }
@@ -132,29 +159,33 @@ inline uint32_t blendPixel(uint32_t src, uint32_t dst)
     return (da << 24) | (r << 16) | (g << 8) | b;
 }
 
-// Composites the batch onto pixels in order; gives the bounds it touched.
-void compositePoints(uint32_t* pixels, int stride, SDL_Rect& touched)
+// Composites the batch onto pixels in order; gives the bounds it touched
+// where they are wanted.
+template <bool trackBounds>
+void compositePoints(uint32_t* pixels, int stride, SDL_Rect* touched)
 {
     int left = targetWidth, top = targetHeight, right = -1, bottom = -1;
-    for (const Point& p : points) {
+    for (const Point& p : std::span(points.data(), pointCount)) {
         const uint32_t a = p.argb >> 24;
         if (a == 0)
             continue;
         uint32_t& dst = pixels[p.y * stride + p.x];
         dst = a == 255 ? p.argb : blendPixel(p.argb, dst);
-        left = std::min(left, int{p.x});
-        right = std::max(right, int{p.x});
-        top = std::min(top, int{p.y});
-        bottom = std::max(bottom, int{p.y});
+        if constexpr (trackBounds) {
+            left = std::min(left, int{p.x});
+            right = std::max(right, int{p.x});
+            top = std::min(top, int{p.y});
+            bottom = std::max(bottom, int{p.y});
+        }
     }
-    touched = {left, top, right - left + 1, bottom - top + 1};
+    if constexpr (trackBounds)
+        *touched = {left, top, right - left + 1, bottom - top + 1};
 }
 
 void flushPointsIntoSurface()
 {
     SDL_RenderFlush(renderer);
-    SDL_Rect touched;
-    compositePoints(static_cast<uint32_t*>(ownedSurface->pixels), ownedSurface->pitch / 4, touched);
+    compositePoints<false>(static_cast<uint32_t*>(ownedSurface->pixels), ownedSurface->pitch / 4, nullptr);
 }
 
 // The hardware path composites the batch on the CPU as well, into a clear
@@ -164,7 +195,7 @@ void flushPointsIntoSurface()
 void flushPointsThroughLayer()
 {
     SDL_Rect touched;
-    compositePoints(layerPixels.data(), targetWidth, touched);
+    compositePoints<true>(layerPixels.data(), targetWidth, &touched);
     if (touched.w <= 0)
         return;
     uint32_t* first = &layerPixels[static_cast<size_t>(touched.y) * targetWidth + touched.x];
@@ -275,7 +306,7 @@ SDL_Texture* TextureCache::get(const uint32_t* pixels, int width, int height, bo
 
 void flushPoints()
 {
-    if (points.empty())
+    if (pointCount == 0)
         return;
     if (renderer) {
         if (ownedSurface)
@@ -283,7 +314,7 @@ void flushPoints()
         else
             flushPointsThroughLayer();
     }
-    points.clear();
+    pointCount = 0;
 }
 
 bool recordingDrawCalls()
@@ -300,7 +331,7 @@ void recordDrawCall(testbackend::DrawCall::Kind kind, float x, float y, float w,
 void resetGraphicsForTest()
 {
     destroyTarget();
-    state = DrawState{255, 255, 255, 1.0f, 255, false};
+    state = initialState;
     clearR = clearG = clearB = 0;
     frameHertz = 0;
     presentedFrames = 0;
@@ -326,8 +357,7 @@ int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*
     destroyTarget();
     frameHertz = hertz;
     lastDeadline = nowNanoseconds();
-    targetWidth = width;
-    targetHeight = height;
+    setTargetSize(width, height);
 
     if (platform_internal::testMode()) {
         if (!makeOwnedTarget(width, height)) {
@@ -382,7 +412,7 @@ void PresentFrame(int sync)
 void ClearBackBuffer()
 {
     // Points not yet drawn would be covered anyway.
-    points.clear();
+    pointCount = 0;
     if (!renderer)
         return;
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(clearR), static_cast<Uint8>(clearG),
@@ -404,32 +434,50 @@ void SetDrawColor(int r, int g, int b)
     state.r = std::clamp(r, 0, 255);
     state.g = std::clamp(g, 0, 255);
     state.b = std::clamp(b, 0, 255);
+    // Called for every point: the alpha in place stays.
+    state.pointArgb = (state.pointArgb & 0xFF000000u) | packedRgb();
 }
 
 void SetDrawAlpha(float alpha)
 {
     state.alpha = alpha;
     state.alpha8 = clampAlpha(alpha);
+    refreshPointArgb();
 }
 
 void SetBlendMode(int mode)
 {
     // Points carry their own alpha, so a change of mode needs no flush.
     state.blending = mode == 3;
+    refreshPointArgb();
 }
+
+namespace {
+
+// Out of line, so the hot path keeps a small frame.
+[[gnu::noinline, gnu::cold]] void recordPlot(float x, float y)
+{
+    platform_internal::recordDrawCall(testbackend::DrawCall::Plot, x, y, 1, 1);
+}
+
+[[gnu::noinline]] void growPoints()
+{
+    points.resize(std::max<size_t>(points.size() * 2, 1 << 16));
+}
+
+}  // namespace
 
 void PlotPixel(float x, float y)
 {
-    if (recording)
-        platform_internal::recordDrawCall(testbackend::DrawCall::Plot, x, y, 1, 1);
+    if (recording) [[unlikely]]
+        recordPlot(x, y);
     // Cull first: every pixel index below is then in range.
-    if (!(x > -0.5f && x <= static_cast<float>(targetWidth) - 0.5f && y > -0.5f &&
-          y <= static_cast<float>(targetHeight) - 0.5f))
+    if (!(x > -0.5f && x <= plotRight && y > -0.5f && y <= plotBottom))
         return;
-    const uint32_t argb = (static_cast<uint32_t>(effectiveAlpha()) << 24) | (static_cast<uint32_t>(state.r) << 16) |
-                          (static_cast<uint32_t>(state.g) << 8) | static_cast<uint32_t>(state.b);
-    points.push_back({static_cast<uint16_t>(platform_internal::pixelEdge(x)),
-                      static_cast<uint16_t>(platform_internal::pixelEdge(y)), argb});
+    if (pointCount == points.size()) [[unlikely]]
+        growPoints();
+    points[pointCount++] = {static_cast<uint16_t>(platform_internal::pixelEdgeInRange(x)),
+                            static_cast<uint16_t>(platform_internal::pixelEdgeInRange(y)), state.pointArgb};
 }
 
 void FillRect(float x, float y, float width, float height)

@@ -40,6 +40,14 @@ private:
 // Pending points must reach the target before anything drawn after them.
 void flushPoints();
 
+// pixelEdge for a v the caller knows lies within +-1e6.
+inline int pixelEdgeInRange(float v)
+{
+    const float shifted = v - 0.5f;
+    const int i = static_cast<int>(shifted);
+    return i + (static_cast<float>(i) < shifted);
+}
+
 // Rounds a float edge to the first pixel whose centre lies on or after it,
 // as a hardware rasteriser does, so every path covers the same pixels.
 // Positions far outside (or not numbers) are pinned far outside.
@@ -49,11 +57,7 @@ inline int pixelEdge(float v)
         v = -1e6f;
     else if (v > 1e6f)
         v = 1e6f;
-    const float shifted = v - 0.5f;
-    int i = static_cast<int>(shifted);
-    if (static_cast<float>(i) < shifted)
-        ++i;
-    return i;
+    return pixelEdgeInRange(v);
 }
 
 // When the next frame is due, in nanoseconds: a period after the previous
@@ -71,6 +75,7 @@ struct DrawState {
     float alpha;      // as set; clamped when drawing
     uint8_t alpha8;   // clamped, 0..255
     bool blending;
+    uint32_t pointArgb;  // what a point plots with now, kept up to date by every setter
 };
 const DrawState& drawState();
 
