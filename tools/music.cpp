@@ -1,11 +1,10 @@
 #include "music.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "gen_common.h"
+#include "oggEncoder.h"
 #include "synth.h"
 
 namespace gen {
@@ -567,81 +566,11 @@ std::vector<float> renderScore(const Score& score)
     return stereo;
 }
 
-// ---------------------------------------------------------------- Ogg Vorbis
-
-std::vector<uint8_t> encodeOggVorbis(const std::vector<float>& stereo)
-{
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 2, kSampleRate, 0.4f) != 0) {
-        vorbis_info_clear(&info);
-        throw std::runtime_error("libvorbisenc refused the settings");
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "TITLE", "Angustia");
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x5a52);  // a fixed serial keeps the file the same every run
-
-    std::vector<uint8_t> out;
-    ogg_page page;
-    const auto appendPage = [&] {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page))
-        appendPage();
-
-    const auto drain = [&] {
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    appendPage();
-            }
-        }
-    };
-    const size_t frames = stereo.size() / 2;
-    for (size_t done = 0; done < frames;) {
-        const int count = static_cast<int>(std::min<size_t>(4096, frames - done));
-        float** buffer = vorbis_analysis_buffer(&dsp, count);
-        for (int i = 0; i < count; ++i) {
-            buffer[0][i] = stereo[2 * (done + i)];
-            buffer[1][i] = stereo[2 * (done + i) + 1];
-        }
-        vorbis_analysis_wrote(&dsp, count);
-        drain();
-        done += count;
-    }
-    vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
-    drain();
-    while (ogg_stream_flush(&stream, &page))
-        appendPage();
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
-}
-
 void generateMusic(const std::filesystem::path& scoreFile, const std::filesystem::path& outFile)
 {
-    writeFile(outFile, encodeOggVorbis(renderScore(readScore(scoreFile))));
+    const std::vector<float> stereo = renderScore(readScore(scoreFile));
+    const auto sample = [&](int frame, int channel) { return stereo[2 * static_cast<size_t>(frame) + channel]; };
+    writeFile(outFile, encodeOggVorbis(kSampleRate, 2, static_cast<int>(stereo.size() / 2), sample, 0x5a52, "Angustia"));
 }
 
 }  // namespace gen

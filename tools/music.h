@@ -29,8 +29,6 @@ Score readScore(const std::filesystem::path& file);
 // Interleaved stereo samples of exactly one pass of the loop.
 std::vector<float> renderScore(const Score& score);
 
-std::vector<uint8_t> encodeOggVorbis(const std::vector<float>& stereo);
-
 void generateMusic(const std::filesystem::path& score, const std::filesystem::path& outFile);
 
 }  // namespace gen

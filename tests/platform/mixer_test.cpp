@@ -3,7 +3,7 @@
 #include "testing.h"
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
+#include "oggEncoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,66 +47,7 @@ Bytes wavBytes(int rate, int channels, int bits, const std::vector<int>& samples
 // An Ogg Vorbis file made with the encoder the resource generator uses.
 Bytes oggBytes(int rate, int channels, int frames, const std::function<float(int, int)>& sample)
 {
-    Bytes out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0)
-        return out;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    ogg_page page;
-    auto append = [&] {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    while (ogg_stream_flush(&stream, &page))
-        append();
-
-    auto drain = [&] {
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    append();
-            }
-        }
-    };
-    for (int done = 0; done < frames;) {
-        const int count = std::min(1024, frames - done);
-        float** buffer = vorbis_analysis_buffer(&dsp, count);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < count; ++i)
-                buffer[c][i] = sample(done + i, c);
-        vorbis_analysis_wrote(&dsp, count);
-        drain();
-        done += count;
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page))
-        append();
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return gen::encodeOggVorbis(rate, channels, frames, sample, 1);
 }
 
 float sine(int frame, int rate)
