@@ -1,10 +1,12 @@
 // The particle pass, the hot path of the frame: every live particle of every
 // group moved, tested against the shots near it and plotted into the
-// off-screen target.
+// off-screen target. The groups fade as the game fades them, each at its own
+// stage of fading, so their points are blended, never plain stores.
 //   worst case:   59 groups x 2500 particles, 49 live shots
 //   typical case: 10 groups x  600 particles, 10 live shots
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "coreType.h"
@@ -33,6 +35,8 @@ struct particleScene {
         for (int g = 0; g < groups; ++g) {
             auto group = core->createParticleGroup(particleType::FASTSCATTER);
             group->core = core.get();
+            // Bursts made at different moments: alphas spread from faded to fresh.
+            group->alpha = fadedAlpha + (freshAlpha - fadedAlpha) * g / std::max(groups - 1, 1);
             const int left = RandomInt(40, 260 - side);
             const int top = RandomInt(40, 460 - side);
             for (int n = 0; n < particlesPerGroup; ++n) {
@@ -54,20 +58,36 @@ struct particleScene {
             core->addShot(shot);
         }
         core->sortShotArray(0, core->shotFirstEmpty - 1);
-        // No fading: the groups stay in play for as many frames as the benchmark runs.
-        core->particleDrain = 0.0;
+        // The fade of a good frame rate.
+        core->particleDrain = coreType::defaultParticleDrain;
         core->fpsAlertLevel = 0;
     }
+
+    // A group about to vanish is lifted back up the scale, as a new burst would
+    // take its place, so the groups stay in play however long the benchmark runs.
+    void keepFading()
+    {
+        for (int g = 0; g < core->ptFirstEmpty; ++g) {
+            particleGroupType& group = *core->ptArray[g];
+            if (group.alpha < fadedAlpha) group.alpha += freshAlpha - fadedAlpha;
+        }
+    }
+
+    static constexpr double fadedAlpha = 0.3, freshAlpha = 0.9;
 };
 
 void runPass(benchmark::State& state, int groups, int particlesPerGroup, int shots)
 {
     particleScene scene(groups, particlesPerGroup, shots);
+    double alpha = 0.0;
     for (auto _ : state) {
+        scene.keepFading();
         scene.core->doParticles(16, 0);
         PresentFrame(-1);  // the queued points land in the target
     }
+    for (int g = 0; g < scene.core->ptFirstEmpty; ++g) alpha += scene.core->ptArray[g]->alpha;
     state.counters["particles"] = static_cast<double>(groups) * particlesPerGroup;
+    state.counters["alpha"] = alpha / groups;
 }
 
 void BM_ParticlesWorstCase(benchmark::State& state) { runPass(state, 59, 2500, 49); }

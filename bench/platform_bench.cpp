@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -22,21 +23,55 @@ void openTarget()
     ClearBackBuffer();
 }
 
-// A full screen of particles: 150,000 points, each its own colour, at half
-// alpha, flushed to the target.
-void PlotPixels150k(benchmark::State& state)
+constexpr int targetPixels = 300 * 500;
+
+// The clear of every frame: 600 KB of grey.
+void ClearBackBuffer600KB(benchmark::State& state)
 {
     openTarget();
-    struct Particle {
-        float x, y;
-        int r, g, b;
-    };
+    for (auto _ : state) {
+        ClearBackBuffer();
+        benchmark::DoNotOptimize(testbackend::ReadPixel(299, 499));
+    }
+    state.SetBytesProcessed(state.iterations() * targetPixels * 4);
+}
+BENCHMARK(ClearBackBuffer600KB)->Unit(benchmark::kMicrosecond);
+
+// For scale: the same 600 KB filled by a plain loop.
+void PlainFill600KB(benchmark::State& state)
+{
+    std::vector<uint32_t> pixels(targetPixels);
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), 0xFF808080u);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * targetPixels * 4);
+}
+BENCHMARK(PlainFill600KB)->Unit(benchmark::kMicrosecond);
+
+struct Particle {
+    float x, y;
+    int r, g, b;
+};
+
+// 150,000 points spread over the window, each its own colour.
+std::vector<Particle> screenOfParticles()
+{
     std::vector<Particle> particles(150000);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(0.0f, 300.0f), down(0.0f, 500.0f);
     std::uniform_int_distribution<int> channel(0, 255);
     for (Particle& p : particles)
         p = {across(random), down(random), channel(random), channel(random), channel(random)};
+    return particles;
+}
+
+// A full screen of particles: 150,000 points, each its own colour, at half
+// alpha, flushed to the target.
+void PlotPixels150k(benchmark::State& state)
+{
+    openTarget();
+    const std::vector<Particle> particles = screenOfParticles();
 
     SetDrawAlpha(0.5f);
     for (auto _ : state) {
@@ -49,6 +84,27 @@ void PlotPixels150k(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(particles.size()));
 }
 BENCHMARK(PlotPixels150k)->Unit(benchmark::kMillisecond);
+
+// For scale: the same points blended at half alpha by a plain scalar loop
+// straight into a 300 x 500 picture, with no batch and no clipping.
+void PlainBlend150k(benchmark::State& state)
+{
+    const std::vector<Particle> particles = screenOfParticles();
+    std::vector<uint32_t> pixels(targetPixels, 0xFF808080u);
+    const unsigned a = 128, ia = 255 - a;
+    for (auto _ : state) {
+        for (const Particle& p : particles) {
+            uint32_t& dst = pixels[static_cast<int>(p.y) * 300 + static_cast<int>(p.x)];
+            const unsigned r = p.r * a / 255 + ((dst >> 16) & 0xFF) * ia / 255;
+            const unsigned g = p.g * a / 255 + ((dst >> 8) & 0xFF) * ia / 255;
+            const unsigned b = p.b * a / 255 + (dst & 0xFF) * ia / 255;
+            dst = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(particles.size()));
+}
+BENCHMARK(PlainBlend150k)->Unit(benchmark::kMillisecond);
 
 std::string fontPath()
 {
