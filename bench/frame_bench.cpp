@@ -40,7 +40,7 @@ void playStretch(benchmark::State& state, const playedStretch& stretch)
     double shots = 0, groups = 0, shaken = 0;
     int shakenThisStretch = 0;
     for (auto _ : state) {
-        if (moment.framesSinceMoment() == stretch.frames) {
+        if (moment.framesSinceMoment() >= stretch.frames) {
             state.PauseTiming();
             const std::string wrong = wrongStretch(stretch, moment.core(), shakenThisStretch);
             if (!wrong.empty()) {
