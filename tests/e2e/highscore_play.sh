@@ -78,10 +78,15 @@ PY
 xdotool keydown Return
 sleep 0.2
 xdotool keyup Return
-sleep 0.3
+# "Level 1" fades, and a loaded machine may be slow to show it: look until it is seen.
+waited=0
+until [ "$(levelText)" -ge 20 ]; do
+  waited=$((waited + 1))
+  [ "$waited" -lt 30 ] || zx_fail "no \"Level 1\" of a new game after Enter"
+  sleep 0.1
+done
 [ "$(title)" -lt 20 ] || zx_fail "the table stayed after Enter"
 [ "$(prompt)" -lt 20 ] || zx_fail "the restart prompt stayed after Enter"
-[ "$(levelText)" -ge 20 ] || zx_fail "no \"Level 1\" of a new game after Enter"
 
 zx_quit_with_escape "$pid"
 pid=""
