@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -352,6 +353,10 @@ protected:
         std::vector<std::string> args{"-nomusic"};
         if (GetParam()) args.push_back("-2p");
         core = &gameHarness::startGame(args);
+        // Seeded at 0 by the start-up; the clock then runs from a point that
+        // takes the ten minutes across a wrap of the 32-bit clock: the signed
+        // one in one mode, the unsigned one in the other.
+        testbackend::SetClock(GetParam() ? -runMs / 2 : std::numeric_limits<int>::max() - runMs / 2);
         // A folder of its own for the score files, which start missing.
         home = std::filesystem::current_path();
         std::filesystem::create_directory_symlink(home / "resources", folder.path("resources"));
