@@ -100,8 +100,11 @@ void coreType::runFrame()
 void coreType::offerRestart()
 {
     if (bLost != 1) return;
-    // tick still holds the previous frame's time here.
-    if (restartPromptShown == 0 && tick > lostTick + restartDelay) {
+    // tick still holds the previous frame's time here. Measured as a
+    // wrap-around difference: lostTick + 3000 would overflow near the clock's wrap.
+    const int sinceLoss = static_cast<int>(static_cast<uint32_t>(tick) - static_cast<uint32_t>(lostTick));
+    const bool delayOver = sinceLoss > restartDelay;
+    if (restartPromptShown == 0 && delayOver) {
         scoreTable = HighScores::Create();
         scoreTable->addScore(*p);
         if (p2) scoreTable->addScore(*p2);
@@ -109,7 +112,7 @@ void coreType::offerRestart()
         WriteDebugLog("Press Enter to restart");
         restartPromptShown = 1;
     }
-    if (tick > lostTick + restartDelay && (IsKeyHeld(KEY_ENTER) || IsKeyHeld(keyR))) {
+    if (delayOver && (IsKeyHeld(KEY_ENTER) || IsKeyHeld(keyR))) {
         restartPromptShown = 0;
         scoreTable.reset();
         reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +271,21 @@ TEST_F(FrameLoopTest, RestartAfterThreeSecondsIsPlayedAsA50msFrame)
     }
     runFrames(1, 17);
     EXPECT_EQ(core->fpsAlertLevel, 0);
+}
+
+TEST_F(FrameLoopTest, RestartDelayHoldsAcrossTheClocksWrap)
+{
+    // Lost 1000 ms before the signed 32-bit clock wraps; frames of 20 ms.
+    testbackend::SetClock(std::numeric_limits<int>::max() - 1000 - 20);
+    runFrames(1, 20);
+    core->p->y = 600.0;
+    runFrames(1, 20);
+    ASSERT_EQ(core->bLost, 1);
+    // The 152nd frame after the loss is the first whose previous tick lies past the 3000 ms.
+    runFrames(151, 20);
+    EXPECT_FALSE(core->scoreTable) << "the table came before 3000 ms had passed";
+    runFrames(1, 20);
+    EXPECT_TRUE(core->scoreTable) << "the table did not come once 3000 ms had passed";
 }
 
 TEST_F(FrameLoopTest, EnterHeldWhenTheTableAppearsRestartsInThatFrame)
