@@ -59,6 +59,39 @@ bool takeScripted(std::deque<T>& script, T& value)
     return true;
 }
 
+testbackend::RandomBoundsHook boundsHook = nullptr;
+bool recordingDraws = false;
+std::vector<testbackend::RandomDraw> draws;
+
+// A script answers whatever the game asks, so without this check a test that
+// scripts its draws could never see the game asking for the wrong range.
+void checkScripted(testbackend::RandomDraw::Kind kind, double a, double b, double value)
+{
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const bool isInt = kind == testbackend::RandomDraw::Int;
+    // An empty real range [low, low) still yields low, as the generator does.
+    const bool inside = isInt ? (value >= low && value <= high)
+                              : (value >= low && (value < high || (value == low && low == high)));
+    if (inside)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s(%.17g, %.17g) was scripted %.17g, outside [%.17g, %.17g%s",
+                  isInt ? "RandomInt" : "RandomReal", a, b, value, low, high, isInt ? "]" : ")");
+    if (boundsHook)
+        boundsHook(text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+}
+
+void noteDraw(testbackend::RandomDraw::Kind kind, double a, double b, double value, bool scripted)
+{
+    if (scripted)
+        checkScripted(kind, a, b, value);
+    if (recordingDraws)
+        draws.push_back({kind, a, b, value, scripted});
+}
+
 std::vector<std::string> capturedLog;
 std::vector<std::string> notifications;
 
@@ -166,26 +199,35 @@ void SeedRandom(int seed)
 
 int RandomInt(int a, int b)
 {
-    if (int value; takeScripted(scriptedInts, value))
-        return value;
-    const int64_t low = std::min(a, b);
-    const int64_t span = static_cast<int64_t>(std::max(a, b)) - low + 1;  // up to 2^32
-    // Multiply-shift maps 64 random bits onto the span; its bias is below 2^-32.
-    const auto offset = static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(generator.next()) * static_cast<uint64_t>(span)) >> 64);
-    return static_cast<int>(low + static_cast<int64_t>(offset));
+    int value = 0;
+    const bool scripted = takeScripted(scriptedInts, value);
+    if (!scripted) {
+        const int64_t low = std::min(a, b);
+        const int64_t span = static_cast<int64_t>(std::max(a, b)) - low + 1;  // up to 2^32
+        // Multiply-shift maps 64 random bits onto the span; its bias is below 2^-32.
+        const auto offset = static_cast<uint64_t>(
+            (static_cast<unsigned __int128>(generator.next()) * static_cast<uint64_t>(span)) >> 64);
+        value = static_cast<int>(low + static_cast<int64_t>(offset));
+    }
+    noteDraw(testbackend::RandomDraw::Int, a, b, value, scripted);
+    return value;
 }
 
 double RandomReal(double a, double b)
 {
-    if (double value; takeScripted(scriptedReals, value))
-        return value;
-    const double low = std::min(a, b);
-    const double high = std::max(a, b);
-    const double unit = static_cast<double>(generator.next() >> 11) * 0x1.0p-53;  // [0, 1)
-    const double value = low + (high - low) * unit;
-    // Rounding can land on the upper bound, which is never to be returned.
-    return (value >= high && high > low) ? std::nextafter(high, low) : value;
+    double value = 0.0;
+    const bool scripted = takeScripted(scriptedReals, value);
+    if (!scripted) {
+        const double low = std::min(a, b);
+        const double high = std::max(a, b);
+        const double unit = static_cast<double>(generator.next() >> 11) * 0x1.0p-53;  // [0, 1)
+        value = low + (high - low) * unit;
+        // Rounding can land on the upper bound, which is never to be returned.
+        if (value >= high && high > low)
+            value = std::nextafter(high, low);
+    }
+    noteDraw(testbackend::RandomDraw::Real, a, b, value, scripted);
+    return value;
 }
 
 // ---------------------------------------------------------------- system
@@ -241,6 +283,8 @@ void Enable()
     manualClock = 0;
     generator.seed(0);
     ClearRandomScripts();
+    recordingDraws = false;
+    draws.clear();
     capturedLog.clear();
     notifications.clear();
     platform_internal::resetGraphicsForTest();
@@ -272,6 +316,26 @@ void ClearRandomScripts()
 {
     scriptedInts.clear();
     scriptedReals.clear();
+}
+
+void SetRandomBoundsHook(RandomBoundsHook hook)
+{
+    boundsHook = hook;
+}
+
+void RecordRandomDraws(bool on)
+{
+    recordingDraws = on;
+}
+
+const std::vector<RandomDraw>& RandomDraws()
+{
+    return draws;
+}
+
+void ClearRandomDraws()
+{
+    draws.clear();
 }
 
 const std::vector<std::string>& DebugLog()

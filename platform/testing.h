@@ -33,6 +33,28 @@ void ScriptRandomInts(const std::vector<int>& values);
 void ScriptRandomReals(const std::vector<double>& values);
 void ClearRandomScripts();
 
+// ---- Random draws: bounds and record
+// A scripted value outside the bounds of the call that takes it (RandomInt:
+// both bounds included; RandomReal: from the smaller up to, not including, the
+// larger) is still returned, and the hook gets a message naming the call's
+// bounds and the value. Tests install a hook that fails the running test; with
+// none the message goes to stderr. The hook survives Enable().
+using RandomBoundsHook = void (*)(const std::string& message);
+void SetRandomBoundsHook(RandomBoundsHook hook);
+
+// Every draw, when recording is on (off by default and after Enable: a burst
+// draws four numbers per particle).
+struct RandomDraw {
+    enum Kind { Int, Real } kind;
+    double a, b;      // the bounds in the order the game gave them; ints are exact
+    double value;     // what the call returned
+    bool scripted;    // taken from a script rather than the generator
+};
+void RecordRandomDraws(bool on);
+const std::vector<RandomDraw>& RandomDraws();
+void ClearRandomDraws();
+// ---- end of random draws
+
 // Off-screen target
 uint32_t ReadPixel(int x, int y);  // 0xAARRGGBB of the back buffer as drawn so far
 int PresentedFrames();

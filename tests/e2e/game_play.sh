@@ -68,12 +68,17 @@ snap moved
 after=$(fighter_centre moved)
 [ "$after" -ge $((before + 30)) ] || zx_fail "the fighter did not move right (x $before, then $after)"
 
-# A shot rises in the fighter's column while Up is held.
+# A shot rises in the fighter's column while Up is held; a loaded machine may
+# show the first one late, so look a few times.
+zx_release_at_exit Up
 xdotool keydown Up
-sleep 0.35
-snap firing
+for try in 1 2 3 4 5 6; do
+  sleep 0.35
+  snap firing
+  shots=$(measure firing cyan $((after - 4)) 100 9 295)
+  [ "$shots" -lt 5 ] || break
+done
 xdotool keyup Up
-shots=$(measure firing cyan $((after - 4)) 100 9 295)
 [ "$shots" -ge 5 ] || zx_fail "no shot above the fighter ($shots cyan pixels)"
 
 # F shows the frame rate at (10, 450).

@@ -16,9 +16,12 @@ pid=$!
 wid=$(zx_find_window "$pid")
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" || true
 
-# How many near-white (text) pixels a screenshot has in the box x y w h.
+# A screenshot for the measures below. One is taken per moment checked: on a
+# loaded machine each takes long enough for a fading text to be gone by the next.
+snap() { import -window "$wid" -depth 8 "$work/shot.ppm"; }
+
+# How many near-white (text) pixels the last screenshot has in the box x y w h.
 bright() {
-  import -window "$wid" -depth 8 "$work/shot.ppm"
   convert "$work/shot.ppm" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- | python3 -c '
 import re, sys
 n = 0
@@ -34,6 +37,7 @@ prompt() { bright 40 400 220 18; }     # "Press Enter to restart"
 levelText() { bright 100 240 100 18; } # "Level 1" of a new game
 
 sleep 1
+snap
 [ "$(title)" -lt 20 ] || zx_fail "text where the table's title goes before any loss"
 
 # The cheat chord, then O held: a monk shot every frame onto the fighter.
@@ -54,6 +58,7 @@ xdotool keyup o
 echo "score file written after about $((waited / 10)) s of enemy shots"
 sleep 0.5
 
+snap
 shown=$(title)
 [ "$shown" -ge 40 ] || zx_fail "no high-score title ($shown bright pixels)"
 [ "$(prompt)" -ge 40 ] || zx_fail "no restart prompt"
@@ -80,7 +85,7 @@ sleep 0.2
 xdotool keyup Return
 # "Level 1" fades, and a loaded machine may be slow to show it: look until it is seen.
 waited=0
-until [ "$(levelText)" -ge 20 ]; do
+until snap && [ "$(levelText)" -ge 20 ]; do
   waited=$((waited + 1))
   [ "$waited" -lt 30 ] || zx_fail "no \"Level 1\" of a new game after Enter"
   sleep 0.1

@@ -87,12 +87,12 @@ TEST_F(ParticleGroupTest, ScatterGroupLivesFor105MovesAndLeavesAtThe107th)
 TEST_F(ParticleGroupTest, FrameTimeZeroKeepsTheAlphaButParticlesStillStep)
 {
     auto group = core->createParticleGroup(particleType::SCATTER);
-    testbackend::ScriptRandomReals({0.5, 1.0, 0.25, 1.0});
+    testbackend::ScriptRandomReals({0.5, 0.5, 0.25, 0.5});
     group->addParticle(50, 60, 0xFFFF0000u, particleType::SCATTER, 0, 0);
     core->doParticles(0, 0);
     EXPECT_EQ(group->alpha, 1.0);
-    EXPECT_EQ(group->ptArray[0].x, 50.5);
-    EXPECT_EQ(group->ptArray[0].y, 60.25);
+    EXPECT_EQ(group->ptArray[0].x, 50.25);
+    EXPECT_EQ(group->ptArray[0].y, 60.125);
 }
 
 TEST_F(ParticleGroupTest, AddParticleTruncatesAndKeepsAtMost2500)

@@ -83,13 +83,13 @@ TEST_F(ParticleTest, RandomKindsTakeTheirDrawsInOrder)
         int kind;
         double xV, yV;
     } cases[] = {
-        {particleType::SCATTER, 0.5 * 0.25, -0.3 * 0.75},
-        {particleType::SMALLSCATTER, 0.5 * speed * 0.25, -0.3 * speed * 0.75},
-        {particleType::FASTSCATTER, 0.5 * 0.25, -0.3 * 0.75},
+        {particleType::SCATTER, 0.4 * 0.25, -0.3 * 0.75},
+        {particleType::SMALLSCATTER, 0.4 * speed * 0.25, -0.3 * speed * 0.75},
+        {particleType::FASTSCATTER, 0.4 * 0.25, -0.3 * 0.75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        testbackend::ScriptRandomReals({0.5, 0.25, -0.3, 0.75, 0.9});
+        testbackend::ScriptRandomReals({0.4, 0.25, -0.3, 0.75, 0.9});
         const auto p = particleType::Create(10, 20, 0xFF102030u, c.kind, 0.1f, 0.2f);
         ASSERT_TRUE(p);
         EXPECT_DOUBLE_EQ(p->xV, c.xV);

@@ -7,13 +7,14 @@
 
 #include "gameHarness.h"
 #include "snd.h"
+#include "tempFiles.h"
 
 namespace {
 
 // A short mono 16-bit WAV of its own, so these tests need no game resources.
 std::string writeWav(const std::string& name, int frames)
 {
-    const std::string path = ::testing::TempDir() + "zarnivox_snd_test_" + name + ".wav";
+    const std::string path = tempFiles::path("snd_" + name + ".wav");
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };

@@ -1,5 +1,6 @@
 #include "builtin_font.h"
 #include "offscreen.h"
+#include "tempFiles.h"
 
 #include <fstream>
 #include <set>
@@ -89,9 +90,9 @@ TEST_F(FontTest, TrueTypeTextAppearsTintedBelowAndRightOfItsCorner)
 
 TEST_F(FontTest, UnreadableFontsGiveNone)
 {
-    const std::string notAFont = "/tmp/zarnivox_not_a_font.ttf";
+    const std::string notAFont = tempFiles::path("not_a_font.ttf");
     std::ofstream(notAFont) << "hello";
-    EXPECT_EQ(TImageFont::Load("/tmp/zarnivox_missing_font.ttf", 15, 4), nullptr);
+    EXPECT_EQ(TImageFont::Load(tempFiles::path("missing_font.ttf"), 15, 4), nullptr);
     EXPECT_EQ(TImageFont::Load(notAFont, 15, 4), nullptr);
     EXPECT_EQ(TImageFont::Load(fontPath(), 0, 4), nullptr);
     std::remove(notAFont.c_str());

@@ -2,6 +2,7 @@
 #include "offscreen.h"
 #include "png_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -102,7 +103,7 @@ TEST_F(ImageTest, MissingOrBrokenFilesGiveNone)
     std::ofstream(empty, std::ios::binary) << "";
     written.insert(written.end(), {cut, text, empty});
 
-    for (const std::string& path : {tempPath("missing.png"), cut, text, empty, std::string("/tmp")}) {
+    for (const std::string& path : {tempPath("missing.png"), cut, text, empty, tempFiles::processFolder().string()}) {
         EXPECT_EQ(TImage::Load(path), nullptr) << path;
         EXPECT_EQ(ReadPixmapFile(path), nullptr) << path;
     }
@@ -114,7 +115,7 @@ TEST_F(ImageTest, BackslashesInPathsAreFolders)
 {
     const std::string path = write("slash.png", 1, 1, {0xFF010203});
     std::string windowsStyle = path;
-    windowsStyle.replace(windowsStyle.find("/tmp/"), 5, "\\tmp\\");
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
     const TPixmapPtr pixmap = ReadPixmapFile(windowsStyle);
     ASSERT_NE(pixmap, nullptr);
     EXPECT_EQ(pixmap->ReadPixel(0, 0), 0xFF010203u);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../tempFiles.h"
+
 namespace fixtures {
 
 struct PngFile {
@@ -76,10 +78,9 @@ inline bool writeArgbPng(const std::string& path, int width, int height, const s
     return writePng(path, spec);
 }
 
-// A file name of its own per test process: the tests run in parallel.
 inline std::string tempPath(const std::string& name)
 {
-    return "/tmp/zarnivox_" + std::to_string(getpid()) + "_" + name;
+    return tempFiles::path(name);
 }
 
 }  // namespace fixtures

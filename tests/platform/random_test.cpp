@@ -2,10 +2,12 @@
 #include "testing.h"
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <climits>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -84,10 +86,10 @@ TEST_F(RandomTest, ScriptsAnswerFirstThenTheGeneratorTakesOver)
     testbackend::ScriptRandomInts({7, -3});
     testbackend::ScriptRandomInts({9});
     testbackend::ScriptRandomReals({0.25});
-    EXPECT_EQ(RandomInt(0, 1), 7);
-    EXPECT_DOUBLE_EQ(RandomReal(5.0, 6.0), 0.25);  // ints and reals have scripts of their own
-    EXPECT_EQ(RandomInt(0, 1), -3);
-    EXPECT_EQ(RandomInt(0, 1), 9);
+    EXPECT_EQ(RandomInt(-10, 10), 7);
+    EXPECT_DOUBLE_EQ(RandomReal(0.0, 1.0), 0.25);  // ints and reals have scripts of their own
+    EXPECT_EQ(RandomInt(-10, 10), -3);
+    EXPECT_EQ(RandomInt(10, -10), 9);
     for (int i = 0; i < 20; ++i) {
         const int value = RandomInt(10, 11);
         ASSERT_TRUE(value == 10 || value == 11);
@@ -104,6 +106,77 @@ TEST_F(RandomTest, ScriptsAnswerFirstThenTheGeneratorTakesOver)
     testbackend::ScriptRandomInts({42});
     testbackend::Enable();
     EXPECT_NE(RandomInt(0, 1), 42);
+}
+
+TEST_F(RandomTest, AScriptedValueOutsideTheCallsBoundsFailsTheTest)
+{
+    // 0.7f widened, as the scatter bursts pass it.
+    const double wide = static_cast<double>(0.7f);
+    struct Case {
+        bool isInt;
+        double a, b, value;
+        const char* message;
+    };
+    const Case outside[] = {
+        {true, 0, 6, 7, "RandomInt(0, 6) was scripted 7, outside [0, 6]"},
+        {true, 6, 0, -1, "RandomInt(6, 0) was scripted -1, outside [0, 6]"},
+        {false, 0.0, 1.0, 1.0, "RandomReal(0, 1) was scripted 1, outside [0, 1)"},
+        {false, -wide, wide, -0.7,
+         "RandomReal(-0.69999998807907104, 0.69999998807907104) was scripted -0.69999999999999996"},
+    };
+    for (const Case& c : outside) {
+        EXPECT_NONFATAL_FAILURE(
+            {
+                if (c.isInt) {
+                    testbackend::ScriptRandomInts({static_cast<int>(c.value)});
+                    RandomInt(static_cast<int>(c.a), static_cast<int>(c.b));
+                } else {
+                    testbackend::ScriptRandomReals({c.value});
+                    RandomReal(c.a, c.b);
+                }
+            },
+            c.message);
+    }
+
+    // On the bounds, in either order: no failure, and the value comes back.
+    testbackend::ScriptRandomInts({0, 6, 6, 0, 3});
+    testbackend::ScriptRandomReals({0.0, 0.999, -wide, wide - 1e-9, 2.5});
+    EXPECT_EQ(RandomInt(0, 6), 0);
+    EXPECT_EQ(RandomInt(0, 6), 6);
+    EXPECT_EQ(RandomInt(6, 0), 6);
+    EXPECT_EQ(RandomInt(6, 0), 0);
+    EXPECT_EQ(RandomInt(3, 3), 3);
+    EXPECT_EQ(RandomReal(0.0, 1.0), 0.0);
+    EXPECT_EQ(RandomReal(1.0, 0.0), 0.999);
+    EXPECT_EQ(RandomReal(wide, -wide), -wide);
+    EXPECT_EQ(RandomReal(-wide, wide), wide - 1e-9);
+    EXPECT_EQ(RandomReal(2.5, 2.5), 2.5) << "an empty range still gives its bound";
+}
+
+TEST_F(RandomTest, DrawsAreRecordedWhileAsked)
+{
+    RandomInt(0, 1);
+    EXPECT_TRUE(testbackend::RandomDraws().empty()) << "recording is off by default";
+
+    testbackend::RecordRandomDraws(true);
+    testbackend::ScriptRandomInts({5});
+    testbackend::ScriptRandomReals({-0.25});
+    RandomInt(7, 1);
+    RandomReal(0.5, -0.5);
+    const int generated = RandomInt(-130, 130);
+    using testbackend::RandomDraw;
+    using Seen = std::tuple<RandomDraw::Kind, double, double, double, bool>;
+    std::vector<Seen> seen;
+    for (const RandomDraw& d : testbackend::RandomDraws()) {
+        seen.emplace_back(d.kind, d.a, d.b, d.value, d.scripted);
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{RandomDraw::Int, 7, 1, 5, true},
+                                       {RandomDraw::Real, 0.5, -0.5, -0.25, true},
+                                       {RandomDraw::Int, -130, 130, generated, false}}));
+
+    testbackend::Enable();
+    RandomInt(0, 1);
+    EXPECT_TRUE(testbackend::RandomDraws().empty()) << "Enable clears the record and stops recording";
 }
 
 TEST_F(RandomTest, SameSeedGivesTheSameSequence)

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "../tempFiles.h"
 
 class ScratchFolder {
 public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "zarnivox-XXXXXX").string();
+        std::string pattern = (tempFiles::processFolder() / "scratch-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             root_ = pattern;
     }
