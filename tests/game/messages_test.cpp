@@ -111,7 +111,7 @@ TEST_F(MessageTest, MessageDiesInTheFrameItsAlphaGoesNegativeAndIsNotDrawn)
         testbackend::ClearDrawCalls();
         testbackend::RecordDrawCalls(true);
         const auto dying = core->createMessage("Fading", 3, 1.0f);
-        const auto staying = core->createMessage("Staying", 4, 1.0f);
+        core->createMessage("Staying", 4, 1.0f);
         const auto atZero = core->createMessage("Zero", 5, 1.0f);
         dying->alpha = 0.0002f;
         atZero->alpha = 0.625f;  // 0.125 per ms reaches exactly 0
@@ -125,7 +125,9 @@ TEST_F(MessageTest, MessageDiesInTheFrameItsAlphaGoesNegativeAndIsNotDrawn)
         EXPECT_EQ(atZero->alpha, 0.0f);
         EXPECT_EQ(atZero->bLive, 1) << "alpha 0 is not below 0";
         EXPECT_EQ(textsDrawn("Zero").size(), 1u);
-        EXPECT_EQ(messages(), (std::vector<std::shared_ptr<messageType>>{staying, atZero}));
+        std::vector<std::string> listed;
+        for (const auto& m : messages()) listed.push_back(m->text);
+        EXPECT_EQ(listed, (std::vector<std::string>{"Staying", "Zero"})) << "only the dead one left the list";
 
         const auto drawn = textsDrawn("Staying");
         ASSERT_EQ(drawn.size(), 1u);
