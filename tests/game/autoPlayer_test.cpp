@@ -111,6 +111,7 @@ TEST_F(AutoPlayerTest, BeamsPushItAwayByTheirSignedDistance)
         double beamX;
         int timer;
         int side;
+        int width = BeamType::width2;
     };
     const beamCase cases[] = {
         {"level, left half: leans to the middle", 100.0, 93.0, 800, 1},
@@ -124,11 +125,12 @@ TEST_F(AutoPlayerTest, BeamsPushItAwayByTheirSignedDistance)
         {"just in reach on the left", 115.0, 65.5, 800, 1},
         {"out of reach on the left", 115.0, 65.0, 800, 0},
         {"just fired: no weight yet", 100.0, 93.0, 0, 0},
+        {"a growing beam reaches as far as a grown one", 115.0, 65.5, 350, 1, 3},
     };
     for (const beamCase& c : cases) {
         SCOPED_TRACE(c.what);
         clearThreats();
-        fireBeam(2, c.beamX, c.timer);
+        fireBeam(2, c.beamX, c.timer, c.width);
         EXPECT_EQ(steer(c.centre), c.side);
     }
     clearThreats();
@@ -217,6 +219,16 @@ TEST_F(AutoPlayerTest, TheSoonerShotOutweighsTheLater)
     addEnemyShot(93.0, 410.0);    // already level: counts as 1 ms
     addEnemyShot(133.0, 395.5);  // 2 ms away
     EXPECT_EQ(steer(115.0), 1);
+}
+
+TEST_F(AutoPlayerTest, TheSumIsRoundedToSinglePrecisionAfterEachTerm)
+{
+    // The pull of 0.01 toward an alien far right, then 400/187 over 34 from a
+    // shot on the left and 400/211 over -26 from one on the right. Rounded
+    // after each term the sum is exactly 0; worked out exactly it is 1.9e-9.
+    addEnemyShot(79.0, 349.2);   // centre 81: 34 left of the fighter's; 187 ms away
+    addEnemyShot(139.0, 343.2);  // centre 141: 26 right; 211 ms away
+    EXPECT_EQ(steer(115.0, 200), 0) << "a sum of exactly 0 leaves it where it is";
 }
 
 TEST_F(AutoPlayerTest, TheWallsStopIt)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fighterFixture.h"
+#include "monkType.h"
 #include "particleType.h"
 #include "playerType.h"
 #include "shotType.h"
@@ -265,6 +266,26 @@ TEST_F(CannonTest, ColumnClearsOnlyShotsWhollyInsideIt)
     EXPECT_EQ(core->ptFirstEmpty, groups) << "no particles";
     EXPECT_EQ(snd::nextChannel, channel) << "no sound";
     EXPECT_EQ(core->shotFirstEmpty, static_cast<int>(shots.size()) + 2) << "the frame loop takes them out";
+}
+
+TEST_F(CannonTest, ShotsAMonkFiresAsTheColumnKillsItAreClearedToo)
+{
+    // The monk is centred on the column (x 100 to 130), so both of its dying
+    // shots come out inside it.
+    auto monk = monkType::Create();
+    monk->x = 115.0 - monk->width / 2;
+    monk->y = 200.0;
+    core->alienList->AddLast(monk);
+    const int before = core->shotFirstEmpty;
+    fighter->cannonWarmth = 600.0f;
+    fighter->moveCannon(16);
+    ASSERT_EQ(monk->bLive, 0);
+    ASSERT_EQ(core->shotFirstEmpty, before + 2);
+    for (int i = before; i < core->shotFirstEmpty; ++i) {
+        const shotType& shot = *core->shotArray[i];
+        ASSERT_TRUE(shot.x > 100.0 && shot.x + shot.width < 130.0) << "the shot lies inside the column";
+        EXPECT_EQ(shot.bLive, 0) << "shot " << i - before;
+    }
 }
 
 TEST_F(CannonTest, ColumnFadesInAndReachesFromTheWindowTop)

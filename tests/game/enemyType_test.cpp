@@ -210,6 +210,31 @@ TEST_F(EnemyTest, ADeathBurstsIntoTheOpaquePixelsFromTheTruncatedCorner)
     EXPECT_EQ(burst.ptArray[0].y, -3 + fy);
 }
 
+TEST_F(EnemyTest, ABurstHandsEachPixelItsColumnAndRowOverTheMapsSize)
+{
+    // Under IMPLODE the fractions show in the velocities: -(f * 2 - 1) * 0.2 * 2.
+    explosionMap map;
+    map.width = 4;
+    map.height = 2;
+    map.pixels.assign(8, 0xFF112233u);
+    auto q = addQuop(100.0, 100.0);
+    const int groups = core->ptFirstEmpty;
+    q->explode(100, 100, map, particleType::IMPLODE);
+    ASSERT_EQ(core->ptFirstEmpty, groups + 1);
+    const particleGroupType& burst = *core->ptArray[groups];
+    ASSERT_EQ(burst.ptFirstEmpty, 8);
+    const double columns[] = {0.0, 0.25, 0.5, 0.75};
+    const double rows[] = {0.0, 0.5};
+    auto velocity = [](double fraction) { return -(fraction * 2.0 - 1.0) * static_cast<double>(0.2f) * 2.0; };
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const particleType& p = burst.ptArray[i * 2 + j];
+            EXPECT_EQ(p.xV, velocity(columns[i])) << "column " << i << " row " << j;
+            EXPECT_EQ(p.yV, velocity(rows[j])) << "column " << i << " row " << j;
+        }
+    }
+}
+
 TEST_F(EnemyTest, AtAlertLevelTwoADeathMakesItsSoundButNoParticles)
 {
     for (int alert : {2, 3}) {

@@ -99,6 +99,15 @@ TEST_F(FrameLoopTest, FrameRateDisplayShowsTheAverageAndTheCutBack)
     EXPECT_EQ(textAt(10, 450), "250");
     EXPECT_EQ(textAt(30, 450), "(none)");
 
+    // Four 19 ms frames sample 52 each: an average of 52 is alert level 1.
+    runFrames(4, 19);
+    testbackend::ClearDrawCalls();
+    runFrames(1, 19);
+    ASSERT_EQ(core->fpsAlertLevel, 1);
+    EXPECT_EQ(textAt(10, 450), "52");
+    EXPECT_EQ(textAt(30, 450), "- low effects");
+    EXPECT_EQ(logCount("FPS drop to 52"), 1);
+
     gameHarness::tapKey('F');
     testbackend::ClearDrawCalls();
     runFrames(1, 16);
@@ -194,6 +203,20 @@ TEST_F(FrameLoopTest, LowestAlienIsTheFirstOfEqualBottoms)
     EXPECT_EQ(core->lowestEnemyCentreX, 150) << "no alien at all";
 }
 
+TEST_F(FrameLoopTest, LowestAlienIsChosenByItsBottomEdgeAndItsTopDecidesTheLoss)
+{
+    // A tall alien reaching lower than a short one past the window is the
+    // lowest, and its own top is still inside.
+    const auto tall = gameHarness::holdWave();
+    tall->x = 20;
+    tall->y = 495.0;
+    tall->height = 100;
+    gameHarness::addStillAlien(200, 501.0);
+    runFrames(1, 16);
+    EXPECT_EQ(core->lowestEnemyCentreX, 25);
+    EXPECT_EQ(core->bLost, 0) << "the lowest alien's top is not past the window";
+}
+
 TEST_F(FrameLoopTest, DeadAliensLeaveTheListOnlyAtAlertLevelZero)
 {
     const auto dead = gameHarness::addStillAlien(50, 50);
@@ -254,6 +277,13 @@ TEST_F(FrameLoopTest, RestartAfterThreeSecondsIsPlayedAsA50msFrame)
     ASSERT_TRUE(core->scoreTable);
     runFrames(5, 17);
     EXPECT_EQ(logCount("Press Enter to restart"), 1) << "once per lost game";
+    runFrames(400, 17);
+    for (const auto& message : *core->messageList) {
+        if (message->text == "Press Enter to restart") {
+            EXPECT_EQ(message->alpha, 1.0f) << "the prompt never fades";
+        }
+    }
+    EXPECT_TRUE(hasMessage(*core, "Press Enter to restart"));
     EXPECT_EQ(core->bLost, 1) << "waits for Enter or R";
 
     testbackend::PressKey('R');
@@ -351,6 +381,16 @@ TEST_F(FrameLoopTest, PlayerTwosShakeMovesIntoPlayerOnes)
     EXPECT_EQ(core->p2->shake, 0.0);
     EXPECT_EQ(core->p->shake, 6.0 - static_cast<double>(0.3f) * 10);
     EXPECT_EQ(core->shakeOffset, 10);
+
+    // A destroyed player two's shake still moves the screen.
+    core->p2->y = 600.0;
+    runFrames(1, 10);
+    ASSERT_EQ(core->p2->bLive, 0);
+    core->p->shake = 0.0;
+    core->p2->shake = 4.0;
+    runFrames(1, 10);
+    EXPECT_EQ(core->p2->shake, 0.0);
+    EXPECT_EQ(core->p->shake, 4.0 - static_cast<double>(0.3f) * 10);
 }
 
 struct chanceCase {
@@ -413,6 +453,8 @@ TEST_F(FrameLoopTest, CheatCommandsActOnlyInCheatMode)
     EXPECT_EQ(core->level, 6) << "level 5 is set and ends in the same frame";
     gameHarness::runFramesHolding({'9'}, 1, 16);
     EXPECT_EQ(core->level, 25);
+    gameHarness::runFramesHolding({'7', '2'}, 1, 16);
+    EXPECT_EQ(core->level, 14) << "of two digits held, the higher one's level 13 is set";
 
     gameHarness::holdWave();
     core->level = 1;
@@ -423,8 +465,11 @@ TEST_F(FrameLoopTest, CheatCommandsActOnlyInCheatMode)
 
     gameHarness::holdWave();
     testbackend::PressKey(KEY_EQUALS);
+    testbackend::PressKey(KEY_LEFT);
     runFrames(1, 16);
     EXPECT_EQ(core->level, 1);
+    EXPECT_EQ(IsKeyHeld(KEY_EQUALS), 0) << "every key is released";
+    EXPECT_EQ(IsKeyHeld(KEY_LEFT), 0);
 
     gameHarness::holdWave();
     testbackend::PressKey('O');
@@ -438,10 +483,14 @@ TEST_F(FrameLoopTest, CheatCommandsActOnlyInCheatMode)
     runFrames(1, 16);
     EXPECT_EQ(core->p->anyBonus, bonus + 1);
 
-    testbackend::PressKey('I');
-    runFrames(1, 16);
-    testbackend::ReleaseKey('I');
-    EXPECT_EQ(core->p->bAI, 1);
+    // I hands player one to the computer for good: holding or pressing it again changes nothing.
+    gameHarness::holdWave();
+    for (int press = 0; press < 2; ++press) {
+        gameHarness::runFramesHolding({'I'}, 3, 16);
+        EXPECT_EQ(core->p->bAI, 1) << "press " << press;
+        runFrames(1, 16);
+        EXPECT_EQ(core->p->bAI, 1) << "press " << press;
+    }
 }
 
 TEST_F(FrameLoopTest, DeadShotLeavesThePoolByTheLastMovingIn)

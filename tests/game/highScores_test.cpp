@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "gameHarness.h"
 #include "highScores.h"
 #include "platform/scratch_folder.h"
@@ -294,6 +298,45 @@ TEST_F(HighScoresTest, PathThatCannotBeOpenedIsLeftAloneAndTheTableStillShows)
     EXPECT_FALSE(testbackend::DrawCalls().empty());
 }
 
+// Root may read any file, so a file that only its owner may write is tried
+// as that owner: the folder and the file are handed to an ordinary user, who
+// plays while this lives.
+class ordinaryUser {
+public:
+    ordinaryUser(const std::string& folder, const std::string& file)
+    {
+        if (geteuid() != 0) return;
+        if (chown(folder.c_str(), nobody, nobody) != 0 || chown(file.c_str(), nobody, nobody) != 0) return;
+        switched = seteuid(nobody) == 0;
+    }
+    ~ordinaryUser()
+    {
+        if (switched && seteuid(0) != 0) std::abort();
+    }
+
+private:
+    static constexpr uid_t nobody = 65534;
+    bool switched = false;
+};
+
+TEST_F(HighScoresTest, FileThatCanOnlyBeWrittenIsNeitherReadNorReplaced)
+{
+    const Bytes old = fileOf({{9, 4, "Old"}});
+    writeFile(old);
+    ASSERT_EQ(chmod(folder.path(fileName()).c_str(), S_IWUSR), 0);
+    {
+        const ordinaryUser user(folder.path(""), folder.path(fileName()));
+        ASSERT_EQ(faccessat(AT_FDCWD, fileName(), R_OK, AT_EACCESS), -1) << "the file must not be readable";
+        const auto table = offer(3, 2);
+        EXPECT_EQ(table->level[0], 3) << "an unreadable file gives an empty table";
+        EXPECT_EQ(table->level[1], 0);
+    }
+    ASSERT_EQ(chmod(folder.path(fileName()).c_str(), S_IRUSR | S_IWUSR), 0);
+    EXPECT_EQ(readFile(), old) << "the file was replaced";
+    const auto& log = testbackend::DebugLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Cannot save the high scores to highscores1p.txt"), log.end());
+}
+
 TEST_F(HighScoresTest, RowsKeepTheirPlacesAndOnlyNewOnesPulse)
 {
     writeFile(fileOf({{9, 4, "Old"}, {0, 5, "Nil"}, {-1, 1, "Neg"}, {3, 0, "Pac"}}));
@@ -378,6 +421,19 @@ TEST_F(TwoPlayerHighScoresTest, EachFighterIsEnteredInTurnIntoTheTwoPlayerFile)
         EXPECT_EQ(table->rank[1], c.ranks[1]);
     }
     EXPECT_FALSE(fileExists("highscores1p.txt"));
+
+    // Lost by the frame loop: both fighters are entered, player two above
+    // with more kills at the same level.
+    std::filesystem::remove("highscores2p.txt");
+    core->level = 9;
+    core->p->kills = 5;
+    core->p2->kills = 7;
+    core->p->y = 600.0;
+    core->p2->y = 600.0;
+    runFrames(1, 16);
+    ASSERT_EQ(core->bLost, 1);
+    while (!core->scoreTable) runFrames(1, 16);
+    EXPECT_EQ(folder.read("highscores2p.txt"), fileOf({{9, 7, "You"}, {9, 5, "You"}}));
 
     testbackend::RecordDrawCalls(true);
     HighScores::Create()->draw(0, 0);

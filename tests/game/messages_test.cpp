@@ -104,22 +104,38 @@ TEST_F(MessageTest, UpgradeNamesTakeTheNextRowWhileTheFirstIsBright)
 
 TEST_F(MessageTest, MessageDiesInTheFrameItsAlphaGoesNegativeAndIsNotDrawn)
 {
-    testbackend::RecordDrawCalls(true);
-    const auto dying = core->createMessage("Fading", 3, 1.0f);
-    const auto staying = core->createMessage("Staying", 4, 1.0f);
-    dying->alpha = 0.0002f;
-    gameHarness::runFrames(1, 5);  // loses 0.001
+    // Dead messages leave the list whatever the frame rate.
+    for (int alertLevel : {0, 2}) {
+        SCOPED_TRACE(alertLevel);
+        core->messageList->Clear();
+        testbackend::ClearDrawCalls();
+        testbackend::RecordDrawCalls(true);
+        const auto dying = core->createMessage("Fading", 3, 1.0f);
+        core->createMessage("Staying", 4, 1.0f);
+        const auto atZero = core->createMessage("Zero", 5, 1.0f);
+        dying->alpha = 0.0002f;
+        atZero->alpha = 0.625f;  // 0.125 per ms reaches exactly 0
+        atZero->alphaDrain = 0.125f;
+        core->fpsAlertLevel = alertLevel;
+        gameHarness::runFrames(1, 5);  // the default drain loses 0.001
+        testbackend::RecordDrawCalls(false);
 
-    EXPECT_EQ(dying->bLive, 0);
-    EXPECT_TRUE(textsDrawn("Fading").empty());
-    EXPECT_EQ(messages(), std::vector<std::shared_ptr<messageType>>{staying});
+        EXPECT_EQ(dying->bLive, 0);
+        EXPECT_TRUE(textsDrawn("Fading").empty());
+        EXPECT_EQ(atZero->alpha, 0.0f);
+        EXPECT_EQ(atZero->bLive, 1) << "alpha 0 is not below 0";
+        EXPECT_EQ(textsDrawn("Zero").size(), 1u);
+        std::vector<std::string> listed;
+        for (const auto& m : messages()) listed.push_back(m->text);
+        EXPECT_EQ(listed, (std::vector<std::string>{"Staying", "Zero"})) << "only the dead one left the list";
 
-    const auto drawn = textsDrawn("Staying");
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].x, 150.0f - 4 * 7);
-    EXPECT_EQ(drawn[0].y, 16.0f * 4 + 242);
-    EXPECT_EQ(drawn[0].alpha, 1.0f - 0.0002f * 5.0f);
-    EXPECT_EQ((std::array<int, 3>{drawn[0].r, drawn[0].g, drawn[0].b}), (std::array<int, 3>{255, 255, 255}));
+        const auto drawn = textsDrawn("Staying");
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].x, 150.0f - 4 * 7);
+        EXPECT_EQ(drawn[0].y, 16.0f * 4 + 242);
+        EXPECT_EQ(drawn[0].alpha, 1.0f - 0.0002f * 5.0f);
+        EXPECT_EQ((std::array<int, 3>{drawn[0].r, drawn[0].g, drawn[0].b}), (std::array<int, 3>{255, 255, 255}));
+    }
 }
 
 TEST_F(MessageTest, PictureMessageIsCentredOnItsPointOrDrawsNothingWithoutAPicture)

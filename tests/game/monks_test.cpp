@@ -232,7 +232,18 @@ TEST_F(MonkTest, AKilledMonkFiresWhatItHasLeftAtAnyFrameRate)
         }
         for (const auto& s : shots) EXPECT_EQ(s->y, bottom - 12);
         EXPECT_EQ(core->ptFirstEmpty, c.wantGroups);
+        EXPECT_EQ(timesPlayed(m->set->soundShoot), 0) << "the dying shots make no firing sound";
     }
+}
+
+TEST_F(MonkTest, AnAsleepMonkCanBeShot)
+{
+    auto m = addMonk(100.0, 200.0);
+    m->sleeptime = 1500;
+    addShotOver(*m);
+    m->move(16);
+    EXPECT_EQ(m->bLive, 0);
+    EXPECT_EQ(core->p->kills, 1);
 }
 
 TEST_F(MonkTest, TheWaveWakesOneMonkEvery1500msAboveFourColumns)

@@ -84,6 +84,20 @@ TEST_F(ParticleGroupTest, ScatterGroupLivesFor105MovesAndLeavesAtThe107th)
     EXPECT_EQ(core->ptArray[0], nullptr);
 }
 
+TEST_F(ParticleGroupTest, FadeIsWorkedOutInDoublePrecision)
+{
+    // The rate reaches the group as a float; the product and the alpha are doubles.
+    core->particleDrain = 0.0027000001282431185;
+    const double rate = static_cast<double>(static_cast<float>(core->particleDrain));
+    auto group = core->createParticleGroup(particleType::FASTSCATTER);
+    double expected = 1.0;
+    for (int frameTime : {17, 33, 7}) {
+        core->doParticles(frameTime, 0);
+        expected -= rate * 3.5 * frameTime;
+        EXPECT_EQ(group->alpha, expected) << frameTime << " ms, off by " << group->alpha - expected;
+    }
+}
+
 TEST_F(ParticleGroupTest, FrameTimeZeroKeepsTheAlphaButParticlesStillStep)
 {
     auto group = core->createParticleGroup(particleType::SCATTER);

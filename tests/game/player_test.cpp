@@ -299,6 +299,9 @@ TEST_F(PlayerTest, ClimbsBackToItsLineFromBelowOnly)
     fighter->y = 360.0;
     fighter->move(50);
     EXPECT_EQ(fighter->y, 360.0);
+    fighter->y = fighter->desiredY;
+    fighter->move(50);
+    EXPECT_EQ(fighter->y, 400.0) << "exactly on its line it stays";
 }
 
 TEST_F(PlayerTest, FighterOutOfTheWindowIsRetiredAndStill)

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gameHarness.h"
 #include "heightSort.h"
+#include "playerType.h"
+#include "quopType.h"
 #include "shotType.h"
 
 namespace {
@@ -103,6 +106,46 @@ TEST_F(ShotPoolTest, EqualHeightsFollowThePivotExchanges)
     EXPECT_EQ(core->shotArray[0], a);
     EXPECT_EQ(core->shotArray[1], c);
     EXPECT_EQ(core->shotArray[2], b);
+}
+
+class TwoPlayerShotPoolTest : public ShotPoolTest {
+protected:
+    std::vector<std::string> args() const override { return {"-2p"}; }
+};
+
+TEST_F(TwoPlayerShotPoolTest, TheSortsTieOrderDecidesWhoseShotTakesTheKill)
+{
+    // Player one's shot and player two's at one height over a quop, a dead
+    // shot between them. The dead pivot goes first and player one's shot
+    // goes to the end, so player two's is the first that hits.
+    gameHarness::holdWave();
+    auto q = quopType::Create();
+    q->x = 100.0;
+    q->y = 100.0;
+    auto shotOf = [&](int owner, int live) {
+        auto shot = pShotType::createNorm(0.0, 0.0, 1.0, owner);
+        shot->owner = owner;
+        shot->x = 101.0;
+        shot->y = 101.0;
+        shot->bLive = live;
+        return shot;
+    };
+    const auto one = shotOf(0, 1), dead = shotOf(0, 0), two = shotOf(1, 1);
+    ASSERT_EQ(core->shotFirstEmpty, 0);
+    fill({one, dead, two});
+    core->sortShotArray(0, 2);
+    std::vector<std::string> order;
+    for (int k = 0; k < 3; ++k) {
+        const auto& slot = core->shotArray[k];
+        order.push_back(slot == one ? "one" : slot == two ? "two" : slot == dead ? "dead" : "?");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"dead", "two", "one"}));
+
+    q->doCollisions();
+    EXPECT_EQ(core->p2->kills, 1);
+    EXPECT_EQ(core->p->kills, 0);
+    EXPECT_EQ(two->bLive, 0);
+    EXPECT_EQ(one->bLive, 1);
 }
 
 TEST_F(ShotPoolTest, SortsAnyMixHighestFirstWithTheDeadInFront)

@@ -22,7 +22,7 @@ struct Level {
     int maxBeams;          // 99: left as it was
 };
 
-// The first thirty levels, and level 0 of the cheat keys.
+// The first thirty levels, level 0 of the cheat keys, and later levels by the remainder of level / 7.
 const Level levels[] = {
     {0, "Q", 0, 2, 2, 1, 0},      {1, "Q", 0, 3, 2, 2, -1},     {2, "Q", 0, 4, 3, 2, 0},
     {3, "Q", 0, 5, 3, 3, 0},      {4, "M", 0, 0, 0, 0, 99},     {5, "", 1, 0, 0, 0, 99},
@@ -34,7 +34,10 @@ const Level levels[] = {
     {21, "Q", 0, 12, 7, 5, 3},    {22, "MQ", 0, 13, 7, 5, 3},   {23, "S", 0, 0, 0, 0, 99},
     {24, "QM", 0, 14, 7, 5, 3},   {25, "M", 1, 0, 0, 0, 99},    {26, "MS", 0, 0, 0, 0, 99},
     {27, "MSQ", 0, 15, 7, 5, 3},  {28, "Q", 0, 16, 7, 5, 3},    {29, "MQ", 0, 16, 7, 5, 3},
-    {30, "", 1, 0, 0, 0, 99},
+    {30, "", 1, 0, 0, 0, 99},     {31, "QM", 0, 17, 7, 5, 3},   {32, "QS", 0, 18, 7, 5, 3},
+    {33, "MS", 0, 0, 0, 0, 99},   {34, "MSQ", 0, 19, 7, 5, 3},  {35, "M", 1, 0, 0, 0, 99},
+    {36, "MQ", 0, 20, 7, 5, 3},   {37, "S", 0, 0, 0, 0, 99},    {39, "QS", 0, 21, 7, 5, 3},
+    {40, "", 1, 0, 0, 0, 99},     {42, "Q", 0, 23, 7, 5, 3},    {45, "M", 1, 0, 0, 0, 99},
 };
 
 // The monk and star groups of the same levels.
@@ -45,7 +48,8 @@ struct Crowd {
 const Crowd crowds[] = {
     {4, 3, 0},  {6, 4, 0},  {8, 4, 0},   {9, 0, 7},   {11, 0, 7},  {12, 5, 0},  {13, 5, 7},
     {14, 6, 0}, {16, 6, 0}, {17, 6, 8},  {18, 6, 0},  {19, 7, 8},  {22, 7, 0},  {23, 0, 9},
-    {24, 8, 0}, {25, 8, 0}, {26, 8, 10}, {27, 8, 10}, {29, 9, 0},
+    {24, 8, 0}, {25, 8, 0}, {26, 8, 10}, {27, 8, 10}, {29, 9, 0},  {31, 9, 0},  {32, 0, 11},
+    {33, 9, 11}, {34, 10, 11}, {35, 10, 0}, {36, 10, 0}, {37, 0, 12}, {39, 0, 12}, {45, 12, 0},
 };
 
 std::string groupLetters(const wavePlan& plan)
@@ -78,6 +82,19 @@ protected:
         return all;
     }
 
+    // The kinds of the enemy list in the order built, one letter per group.
+    std::string builtGroups()
+    {
+        std::string letters;
+        for (const auto& alien : *core->alienList) {
+            const char kind = std::dynamic_pointer_cast<quopType>(alien)  ? 'Q'
+                              : std::dynamic_pointer_cast<monkType>(alien) ? 'M'
+                                                                            : 'S';
+            if (letters.empty() || letters.back() != kind) letters += kind;
+        }
+        return letters;
+    }
+
     std::vector<std::shared_ptr<quopType>> quops()
     {
         std::vector<std::shared_ptr<quopType>> all;
@@ -88,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(WaveTest, TheFirstThirtyLevels)
+TEST_F(WaveTest, EachLevelBuildsItsGroupsInOrder)
 {
     for (const Level& l : levels) {
         SCOPED_TRACE("level " + std::to_string(l.level));
@@ -97,6 +114,7 @@ TEST_F(WaveTest, TheFirstThirtyLevels)
 
         const auto beamsBefore = core->beam;
         build(l.level);
+        EXPECT_EQ(builtGroups(), l.groups);
 
         std::vector<std::string> want;
         if (l.level == 1) want.push_back("<picture>");
