@@ -88,38 +88,34 @@ void refreshPenAlpha()
 
 // ---------------------------------------------------------------- pixel arithmetic
 
-// v / 255 rounded to nearest, exact for every product of two channels.
+// Two channels at a time, 16 bits apart: 0x00XX00YY. No lane overflows: a
+// product of two channels plus the rounding stays below 65536.
+constexpr uint32_t lanes = 0x00FF00FFu;
+
+// Each lane v / 255 rounded to nearest, exact for every product of two channels.
 inline uint32_t div255(uint32_t v)
 {
-    v += 128;
-    return (v + (v >> 8)) >> 8;
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & lanes)) >> 8) & lanes;
 }
 
-inline uint32_t channel(uint32_t argb, int shift)
-{
-    return (argb >> shift) & 0xFF;
-}
-
-// src's colour over dst at alpha a (0..255); the back buffer stays opaque.
+// src's colour over dst at alpha a (0..255), each channel rounded to nearest;
+// the back buffer stays opaque, as its alpha counts src as 255.
 inline uint32_t blendOver(uint32_t src, uint32_t a, uint32_t dst)
 {
     const uint32_t ia = 255 - a;
-    const uint32_t r = div255(channel(src, 16) * a + channel(dst, 16) * ia);
-    const uint32_t g = div255(channel(src, 8) * a + channel(dst, 8) * ia);
-    const uint32_t b = div255(channel(src, 0) * a + channel(dst, 0) * ia);
-    const uint32_t da = div255(255 * a + channel(dst, 24) * ia);
-    return (da << 24) | (r << 16) | (g << 8) | b;
+    const uint32_t rb = div255((src & lanes) * a + (dst & lanes) * ia);
+    const uint32_t ag = div255((0x00FF0000u | ((src >> 8) & 0xFF)) * a + ((dst >> 8) & lanes) * ia);
+    return (ag << 8) | rb;
 }
 
-// Channel by channel from p towards q by weight/256.
+// Channel by channel from p towards q by weight/256, rounded.
 inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t weight)
 {
     const uint32_t keep = 256 - weight;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        out |= ((channel(p, shift) * keep + channel(q, shift) * weight + 128) >> 8) << shift;
-    }
-    return out;
+    const uint32_t rb = (((p & lanes) * keep + (q & lanes) * weight + 0x00800080u) >> 8) & lanes;
+    const uint32_t ag = ((((p >> 8) & lanes) * keep + ((q >> 8) & lanes) * weight + 0x00800080u) >> 8) & lanes;
+    return (ag << 8) | rb;
 }
 
 // Texels tinted by the draw colour and faded by alpha, over dst.
@@ -127,11 +123,18 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
 {
     const auto tr = static_cast<uint32_t>(pen.r), tg = static_cast<uint32_t>(pen.g),
                tb = static_cast<uint32_t>(pen.b);
+    if ((tr & tg & tb) == 255 && alpha == 255) {
+        for (int i = 0; i < count; ++i) {
+            dst[i] = blendOver(src[i], src[i] >> 24, dst[i]);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const uint32_t t = src[i];
-        const uint32_t tinted =
-            (div255(channel(t, 16) * tr) << 16) | (div255(channel(t, 8) * tg) << 8) | div255(channel(t, 0) * tb);
-        dst[i] = blendOver(tinted, div255(channel(t, 24) * alpha), dst[i]);
+        // Red and blue in lanes, green and alpha in lanes: tinted and faded.
+        const uint32_t rb = div255((((t >> 16) & 0xFF) * tr) << 16 | ((t & 0xFF) * tb));
+        const uint32_t ag = div255(((t >> 24) * alpha) << 16 | (((t >> 8) & 0xFF) * tg));
+        dst[i] = blendOver((rb & 0x00FF00FFu) | (ag & 0xFFu) << 8, ag >> 16, dst[i]);
     }
 }
 
