@@ -6,7 +6,6 @@
 #include "internal.h"
 #include "platform.h"
 
-#include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -29,7 +28,6 @@ struct GlyphAtlas {
     Glyph glyphs[256];
     int ascent = 0;
     int lineHeight = 0;
-    platform_internal::TextureCache texture;
 
     int penX = 0, penY = 0, shelfHeight = 0;
 
@@ -60,7 +58,6 @@ struct GlyphAtlas {
         }
         penX += w + 1;
         shelfHeight = std::max(shelfHeight, h);
-        texture.invalidate();
     }
 
     int measure(const std::string& text) const
@@ -181,27 +178,19 @@ void DrawString(const std::string& text, float x, float y)
     if (platform_internal::recordingDrawCalls())
         platform_internal::recordDrawCall(testbackend::DrawCall::Text, x, y, static_cast<float>(atlas.measure(text)),
                                           static_cast<float>(atlas.lineHeight), text);
-    if (text.empty() || !platform_internal::currentRenderer())
+    if (text.empty()) {
         return;
-    SDL_Texture* texture = atlas.texture.get(atlas.pixels.data(), GlyphAtlas::width, atlas.height, false);
-    if (!texture)
-        return;
-    platform_internal::flushPoints();
-
-    const platform_internal::DrawState& state = platform_internal::drawState();
-    SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.r), static_cast<Uint8>(state.g),
-                           static_cast<Uint8>(state.b));
-    SDL_SetTextureAlphaMod(texture, state.blending ? state.alpha8 : 255);
+    }
     // Whole pixels keep the small text crisp.
     int penX = platform_internal::pixelEdge(x);
     const int baseline = platform_internal::pixelEdge(y) + atlas.ascent;
-    SDL_Renderer* renderer = platform_internal::currentRenderer();
     for (unsigned char c : text) {
         const Glyph& glyph = atlas.glyphs[c];
         if (glyph.w > 0 && glyph.h > 0) {
-            const SDL_Rect src{glyph.x, glyph.y, glyph.w, glyph.h};
-            const SDL_Rect dst{penX + glyph.left, baseline - glyph.top, glyph.w, glyph.h};
-            SDL_RenderCopy(renderer, texture, &src, &dst);
+            const platform_internal::Texels texels{&atlas.pixels[static_cast<size_t>(glyph.y) * GlyphAtlas::width + glyph.x],
+                                                   GlyphAtlas::width, glyph.w, glyph.h};
+            platform_internal::drawTexels(texels, static_cast<float>(penX + glyph.left),
+                                          static_cast<float>(baseline - glyph.top), false);
         }
         penX += glyph.advance;
     }

@@ -1,9 +1,9 @@
-// The window, frame pacing and the 2D primitives, over SDL_Renderer.
+// The window, frame pacing and the 2D primitives.
 //
-// Points are the hot path (a full screen of particles is 150,000 of them), so
-// they are batched and reach the target in one go: blended straight into the
-// pixels when we own a software surface, through a layer laid over the
-// target otherwise.
+// Every frame is drawn by our own loops into a back buffer of 0xAARRGGBB
+// pixels, the same on the test backend and in the real window; the window
+// gets one copy of it per frame through SDL's window surface. No renderer, so
+// no GL context and no GL driver in the process.
 
 #include "graphics_internal.h"
 #include "internal.h"
@@ -13,114 +13,185 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
+#include <cstring>
 #include <string>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <time.h>
+#endif
+
+namespace platform_detail {
+Pen pen;
+}  // namespace platform_detail
+
 namespace {
+
+using platform_detail::pen;
+using platform_detail::QueuedPoint;
 
 using Clock = std::chrono::steady_clock;
 
-struct Point {
-    uint16_t x, y;
-    uint32_t argb;  // alpha already clamped and folded in
-};
-
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-// Owned back buffer: the test target, or the window's when only the software
-// renderer is available (then blitted to the window on present).
-SDL_Surface* ownedSurface = nullptr;
 bool videoStarted = false;
 int targetWidth = 0;
 int targetHeight = 0;
-// The last centres a point may have and still land on the target.
-float plotRight = -1.0f;
-float plotBottom = -1.0f;
-unsigned rendererGeneration = 1;
+std::vector<uint32_t> backBuffer;
+
+// Points wait here until something else draws or the queue is full; made
+// with the target, so plotting never allocates.
+constexpr size_t queueCapacity = 16384;
+std::vector<QueuedPoint> pointQueue;
+// Rows of a picture being sampled between texels; made with the target.
+std::vector<uint32_t> columnMix;
+std::vector<uint32_t> sampledRow;
 
 int frameHertz = 0;
 int64_t lastDeadline = 0;  // nanoseconds of Clock
 int presentedFrames = 0;
 
-constexpr platform_internal::DrawState initialState{255, 255, 255, 1.0f, 255, false, 0xFFFFFFFFu};
-platform_internal::DrawState state = initialState;
-int clearR = 0, clearG = 0, clearB = 0;
+float drawAlpha = 1.0f;  // as set; clamped when drawing
+uint8_t drawAlpha8 = 255;
+bool blending = false;
+uint32_t clearArgb = 0xFF000000u;
 
-// The batch is the first pointCount; the vector only grows, so a frame of
-// points is queued without a call to the allocator or a size check inline.
-std::vector<Point> points;
-size_t pointCount = 0;
-// Hardware path: the batch is composited here, then copied over the target.
-SDL_Texture* pointLayer = nullptr;
-std::vector<uint32_t> layerPixels;
-
-bool recording = false;
 std::vector<testbackend::DrawCall> drawCalls;
 
 uint8_t clampAlpha(float alpha)
 {
-    if (!(alpha > 0.0f))
+    if (!(alpha > 0.0f)) {
         return 0;
-    if (alpha >= 1.0f)
+    }
+    if (alpha >= 1.0f) {
         return 255;
+    }
     return static_cast<uint8_t>(alpha * 255.0f + 0.5f);
 }
 
-uint8_t effectiveAlpha()
+uint32_t effectiveAlpha()
 {
-    return state.blending ? state.alpha8 : 255;
+    return blending ? drawAlpha8 : 255;
 }
 
-uint32_t packedRgb()
+void refreshPenAlpha()
 {
-    return (static_cast<uint32_t>(state.r) << 16) | (static_cast<uint32_t>(state.g) << 8) |
-           static_cast<uint32_t>(state.b);
+    pen.argb = (effectiveAlpha() << 24) | (pen.argb & 0xFFFFFFu);
 }
 
-void refreshPointArgb()
+// ---------------------------------------------------------------- pixel arithmetic
+
+// Two channels at a time, 16 bits apart: 0x00XX00YY. No lane overflows: a
+// product of two channels plus the rounding stays below 65536.
+constexpr uint32_t lanes = 0x00FF00FFu;
+
+// Each lane v / 255 rounded to nearest, exact for every product of two channels.
+inline uint32_t div255(uint32_t v)
 {
-    state.pointArgb = (static_cast<uint32_t>(effectiveAlpha()) << 24) | packedRgb();
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & lanes)) >> 8) & lanes;
 }
 
-void setTargetSize(int width, int height)
+// src's colour over dst at alpha a (0..255), each channel rounded to nearest;
+// the back buffer stays opaque, as its alpha counts src as 255.
+inline uint32_t blendOver(uint32_t src, uint32_t a, uint32_t dst)
 {
-    targetWidth = width;
-    targetHeight = height;
-    plotRight = static_cast<float>(width) - 0.5f;
-    plotBottom = static_cast<float>(height) - 0.5f;
+    const uint32_t ia = 255 - a;
+    const uint32_t rb = div255((src & lanes) * a + (dst & lanes) * ia);
+    const uint32_t ag = div255((0x00FF0000u | ((src >> 8) & 0xFF)) * a + ((dst >> 8) & lanes) * ia);
+    return (ag << 8) | rb;
+}
+
+// Channel by channel from p towards q by weight/256, rounded.
+inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t weight)
+{
+    const uint32_t keep = 256 - weight;
+    const uint32_t rb = (((p & lanes) * keep + (q & lanes) * weight + 0x00800080u) >> 8) & lanes;
+    const uint32_t ag = ((((p >> 8) & lanes) * keep + ((q >> 8) & lanes) * weight + 0x00800080u) >> 8) & lanes;
+    return (ag << 8) | rb;
+}
+
+// Texels tinted by the draw colour and faded by alpha, over dst.
+void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
+{
+    const auto tr = static_cast<uint32_t>(pen.r), tg = static_cast<uint32_t>(pen.g),
+               tb = static_cast<uint32_t>(pen.b);
+    if ((tr & tg & tb) == 255 && alpha == 255) {
+        for (int i = 0; i < count; ++i) {
+            dst[i] = blendOver(src[i], src[i] >> 24, dst[i]);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint32_t t = src[i];
+        // Red and blue in lanes, green and alpha in lanes: tinted and faded.
+        const uint32_t rb = div255((((t >> 16) & 0xFF) * tr) << 16 | ((t & 0xFF) * tb));
+        const uint32_t ag = div255(((t >> 24) * alpha) << 16 | (((t >> 8) & 0xFF) * tg));
+        dst[i] = blendOver((rb & 0x00FF00FFu) | (ag & 0xFFu) << 8, ag >> 16, dst[i]);
+    }
+}
+
+void fillRow(uint32_t* dst, int count, uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    if (a == 255) {
+        std::fill_n(dst, count, argb);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        dst[i] = blendOver(argb, a, dst[i]);
+    }
+}
+
+// ---------------------------------------------------------------- points
+
+void flushPoints()
+{
+    const size_t count = static_cast<size_t>(pen.next - pointQueue.data());
+    if (count != 0) {
+        platform_internal::blendPoints(pointQueue.data(), count, backBuffer.data());
+    }
+    pen.next = pointQueue.data();
+}
+
+void dropPoints()
+{
+    pen.next = pointQueue.data();
+}
+
+// ---------------------------------------------------------------- target
+
+void setTarget(int width, int height)
+{
+    const bool any = width > 0 && height > 0;
+    targetWidth = any ? width : 0;
+    targetHeight = any ? height : 0;
+    const size_t area = static_cast<size_t>(targetWidth) * targetHeight;
+    backBuffer.assign(area, clearArgb);
+    pointQueue.assign(any ? queueCapacity : 0, QueuedPoint{});
+    columnMix.assign(any ? static_cast<size_t>(targetWidth) + 2 : 0, 0);
+    sampledRow.assign(any ? static_cast<size_t>(targetWidth) + 1 : 0, 0);
+    pen.next = pointQueue.data();
+    pen.end = pointQueue.data() + pointQueue.size();
+    pen.width = targetWidth;
+    pen.right = any ? static_cast<float>(targetWidth) - 0.5f : -1.0f;
+    pen.bottom = any ? static_cast<float>(targetHeight) - 0.5f : -1.0f;
 }
 
 void destroyTarget()
 {
-    pointCount = 0;
-    if (renderer)
-        SDL_DestroyRenderer(renderer);  // and its textures
-    renderer = nullptr;
-    pointLayer = nullptr;
-    if (ownedSurface)
-        SDL_FreeSurface(ownedSurface);
-    ownedSurface = nullptr;
-    if (window)
+    if (window) {
         SDL_DestroyWindow(window);
+    }
     window = nullptr;
-    setTargetSize(0, 0);
-    // Textures died with the renderer; their caches must not touch them.
-    ++rendererGeneration;
-}
-
-bool makeOwnedTarget(int width, int height)
-{
-    ownedSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!ownedSurface)
-        return false;
-    SDL_SetSurfaceBlendMode(ownedSurface, SDL_BLENDMODE_NONE);
-    renderer = SDL_CreateSoftwareRenderer(ownedSurface);
-    return renderer != nullptr;
+    setTarget(0, 0);
 }
 
 [[noreturn]] void failWindow(const std::string& why)
@@ -141,113 +212,70 @@ bool invisibleVideoDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (!driver || (asked && *asked))
+    if (!driver || (asked && *asked)) {
         return false;
+    }
     return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
-// Same arithmetic as SDL's software blender, so a point and a rectangle of
-// one colour and alpha leave the same pixel.
-inline uint32_t blendPixel(uint32_t src, uint32_t dst)
-{
-    const unsigned a = src >> 24;
-    const unsigned ia = 255 - a;
-    const unsigned r = ((src >> 16) & 0xFF) * a / 255 + ((dst >> 16) & 0xFF) * ia / 255;
-    const unsigned g = ((src >> 8) & 0xFF) * a / 255 + ((dst >> 8) & 0xFF) * ia / 255;
-    const unsigned b = (src & 0xFF) * a / 255 + (dst & 0xFF) * ia / 255;
-    const unsigned da = (dst >> 24) * ia / 255 + a;
-    return (da << 24) | (r << 16) | (g << 8) | b;
-}
-
-// Composites the batch onto pixels in order; gives the bounds it touched
-// where they are wanted.
-template <bool trackBounds>
-void compositePoints(uint32_t* pixels, int stride, SDL_Rect* touched)
-{
-    int left = targetWidth, top = targetHeight, right = -1, bottom = -1;
-    for (const Point& p : std::span(points.data(), pointCount)) {
-        const uint32_t a = p.argb >> 24;
-        if (a == 0)
-            continue;
-        uint32_t& dst = pixels[p.y * stride + p.x];
-        dst = a == 255 ? p.argb : blendPixel(p.argb, dst);
-        if constexpr (trackBounds) {
-            left = std::min(left, int{p.x});
-            right = std::max(right, int{p.x});
-            top = std::min(top, int{p.y});
-            bottom = std::max(bottom, int{p.y});
-        }
-    }
-    if constexpr (trackBounds)
-        *touched = {left, top, right - left + 1, bottom - top + 1};
-}
-
-void flushPointsIntoSurface()
-{
-    SDL_RenderFlush(renderer);
-    compositePoints<false>(static_cast<uint32_t*>(ownedSurface->pixels), ownedSurface->pitch / 4, nullptr);
-}
-
-// The hardware path composites the batch on the CPU as well, into a clear
-// premultiplied layer (the same arithmetic gives premultiplied results), and
-// lays that over the target in one copy: a software GL would take far longer
-// over 150,000 tiny quads.
-void flushPointsThroughLayer()
-{
-    SDL_Rect touched;
-    compositePoints<true>(layerPixels.data(), targetWidth, &touched);
-    if (touched.w <= 0)
-        return;
-    uint32_t* first = &layerPixels[static_cast<size_t>(touched.y) * targetWidth + touched.x];
-    SDL_UpdateTexture(pointLayer, &touched, first, targetWidth * 4);
-    SDL_RenderCopy(renderer, pointLayer, &touched, &touched);
-    for (int row = 0; row < touched.h; ++row)
-        std::fill_n(first + static_cast<ptrdiff_t>(row) * targetWidth, touched.w, 0u);
-}
-
-bool makePointLayer(int width, int height)
-{
-    pointLayer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    const SDL_BlendMode premultiplied =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    if (!pointLayer || SDL_SetTextureBlendMode(pointLayer, premultiplied) != 0)
-        return false;
-    SDL_SetTextureScaleMode(pointLayer, SDL_ScaleModeNearest);
-    layerPixels.assign(static_cast<size_t>(width) * height, 0);
-    return true;
-}
+// ---------------------------------------------------------------- pacing and showing
 
 int64_t nowNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+void sleepUntil(int64_t deadline)
+{
+#if defined(__linux__)
+    // steady_clock is CLOCK_MONOTONIC here; an absolute wake-up does not drift
+    // by the time spent getting to sleep.
+    const timespec at{static_cast<time_t>(deadline / 1'000'000'000), static_cast<long>(deadline % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+#else
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(deadline)));
+#endif
+}
+
 void paceFrame()
 {
-    if (frameHertz <= 0)
+    if (frameHertz <= 0) {
         return;
+    }
     const int64_t now = nowNanoseconds();
     lastDeadline = platform_internal::nextFrameDeadline(lastDeadline, now, 1'000'000'000LL / frameHertz);
     if (lastDeadline > now) {
-        const auto wait = std::chrono::nanoseconds(lastDeadline - now);
-        std::this_thread::sleep_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(wait));
+        sleepUntil(lastDeadline);
     }
 }
 
 void showFrame()
 {
-    if (!window)
+    SDL_Surface* front = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!front) {
         return;
-    if (ownedSurface) {
-        SDL_RenderFlush(renderer);
-        if (SDL_Surface* front = SDL_GetWindowSurface(window)) {
-            SDL_BlitSurface(ownedSurface, nullptr, front, nullptr);
-            SDL_UpdateWindowSurface(window);
+    }
+    const int width = std::min(front->w, targetWidth);
+    const int height = std::min(front->h, targetHeight);
+    if (SDL_MUSTLOCK(front) && SDL_LockSurface(front) != 0) {
+        return;
+    }
+    const auto format = front->format->format;
+    auto* to = static_cast<uint8_t*>(front->pixels);
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(to + static_cast<ptrdiff_t>(row) * front->pitch,
+                        &backBuffer[static_cast<size_t>(row) * targetWidth], static_cast<size_t>(width) * 4);
         }
     } else {
-        SDL_RenderPresent(renderer);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, backBuffer.data(), targetWidth * 4, format, to,
+                          front->pitch);
     }
+    if (SDL_MUSTLOCK(front)) {
+        SDL_UnlockSurface(front);
+    }
+    SDL_UpdateWindowSurface(window);
 }
 
 // Pixel range [first, last) covered by the span v .. v + extent.
@@ -262,80 +290,199 @@ void coveredSpan(float v, float extent, int limit, int& first, int& last)
     last = std::min(platform_internal::pixelEdge(std::max(v, end)), limit);
 }
 
+// Where a picture drawn at v samples along one axis: pixel p lies between
+// texels p - shift and p - shift + 1, weight/256 of the way.
+struct Sampling {
+    int shift;
+    uint32_t weight;
+};
+
+Sampling bilinearSampling(float v)
+{
+    // Pixel p's centre is at texel position p - v, counted from texel 0's centre.
+    const float above = std::ceil(v);
+    const auto weight = static_cast<uint32_t>((above - v) * 256.0f + 0.5f);
+    const int shift = static_cast<int>(above);
+    return weight >= 256 ? Sampling{shift - 1, 0} : Sampling{shift, weight};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- seams
 
+namespace platform_detail {
+
+void flushFullQueue()
+{
+    flushPoints();
+}
+
+[[gnu::cold]] void recordPlot(float x, float y)
+{
+    platform_internal::recordDrawCall(testbackend::DrawCall::Plot, x, y, 1, 1);
+}
+
+}  // namespace platform_detail
+
 namespace platform_internal {
 
-SDL_Renderer* currentRenderer()
+void blendPointsPortable(const QueuedPoint* points, size_t count, uint32_t* pixels)
 {
-    return renderer;
-}
-
-const DrawState& drawState()
-{
-    return state;
-}
-
-TextureCache::~TextureCache()
-{
-    if (texture_ && generation_ == rendererGeneration)
-        SDL_DestroyTexture(texture_);
-}
-
-SDL_Texture* TextureCache::get(const uint32_t* pixels, int width, int height, bool filtered)
-{
-    if (!renderer || width <= 0 || height <= 0)
-        return nullptr;
-    if (!texture_ || generation_ != rendererGeneration) {
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-        generation_ = rendererGeneration;
-        dirty_ = true;
-        if (!texture_)
-            return nullptr;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t& dst = pixels[points[i].index];
+        dst = blendOver(points[i].argb, points[i].argb >> 24, dst);
     }
-    if (dirty_) {
-        SDL_UpdateTexture(texture_, nullptr, pixels, width * 4);
-        dirty_ = false;
-    }
-    return texture_;
 }
 
-void flushPoints()
+#if defined(__SSE2__)
+
+namespace {
+
+// Four channels of one or two pixels in 16-bit lanes: src * a + dst * (255 - a),
+// rounded / 255, as blendOver does; the source's alpha lanes count as 255.
+inline __m128i blendLanes(__m128i src, __m128i dst)
 {
-    if (pointCount == 0)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i s = _mm_unpacklo_epi8(src, zero);
+    const __m128i d = _mm_unpacklo_epi8(dst, zero);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alphaLanes), a),
+                              _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+    v = _mm_add_epi16(v, _mm_set1_epi16(128));
+    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    return _mm_packus_epi16(v, zero);
+}
+
+inline void blendOne(const QueuedPoint& p, uint32_t* pixels)
+{
+    uint32_t& dst = pixels[p.index];
+    dst = static_cast<uint32_t>(_mm_cvtsi128_si32(
+        blendLanes(_mm_cvtsi32_si128(static_cast<int>(p.argb)), _mm_cvtsi32_si128(static_cast<int>(dst)))));
+}
+
+}  // namespace
+
+// Two points a lane pair; two on the same pixel go one after the other.
+void blendPoints(const QueuedPoint* points, size_t count, uint32_t* pixels)
+{
+    size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const QueuedPoint& p = points[i];
+        const QueuedPoint& q = points[i + 1];
+        if (p.index == q.index) [[unlikely]] {
+            blendOne(p, pixels);
+            blendOne(q, pixels);
+            continue;
+        }
+        const __m128i src = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p.argb)),
+                                               _mm_cvtsi32_si128(static_cast<int>(q.argb)));
+        const __m128i dst = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pixels[p.index])),
+                                               _mm_cvtsi32_si128(static_cast<int>(pixels[q.index])));
+        const __m128i out = blendLanes(src, dst);
+        pixels[p.index] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        pixels[q.index] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+    }
+    if (i < count) {
+        blendOne(points[i], pixels);
+    }
+}
+
+#else
+
+void blendPoints(const QueuedPoint* points, size_t count, uint32_t* pixels)
+{
+    blendPointsPortable(points, count, pixels);
+}
+
+#endif
+
+const QueuedPoint* queuedPoints(size_t& count)
+{
+    count = static_cast<size_t>(pen.next - pointQueue.data());
+    return pointQueue.data();
+}
+
+void drawTexels(const Texels& texels, float x, float y, bool filtered)
+{
+    // Far outside, or not a number: nothing of it can show.
+    if (texels.width <= 0 || texels.height <= 0 || !(std::fabs(x) < 1e6f && std::fabs(y) < 1e6f)) {
         return;
-    if (renderer) {
-        if (ownedSurface)
-            flushPointsIntoSurface();
-        else
-            flushPointsThroughLayer();
     }
-    pointCount = 0;
+    const uint32_t alpha = effectiveAlpha();
+    if (alpha == 0 || backBuffer.empty()) {
+        return;
+    }
+    flushPoints();
+
+    int x0, x1, y0, y1;
+    Sampling across{}, down{};
+    if (filtered) {
+        coveredSpan(x, static_cast<float>(texels.width), targetWidth, x0, x1);
+        coveredSpan(y, static_cast<float>(texels.height), targetHeight, y0, y1);
+        across = bilinearSampling(x);
+        down = bilinearSampling(y);
+    } else {
+        // Nearest texel: the picture snaps to the pixel its corner covers.
+        across.shift = pixelEdgeInRange(x);
+        down.shift = pixelEdgeInRange(y);
+        x0 = std::max(across.shift, 0);
+        x1 = std::min(across.shift + texels.width, targetWidth);
+        y0 = std::max(down.shift, 0);
+        y1 = std::min(down.shift + texels.height, targetHeight);
+    }
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const int count = x1 - x0;
+    const int first = x0 - across.shift;  // texel column of pixel x0
+    const bool direct = across.weight == 0 && down.weight == 0 && first >= 0 && first + count <= texels.width;
+    const int lastRow = texels.height - 1, lastColumn = texels.width - 1;
+    for (int py = y0; py < y1; ++py) {
+        uint32_t* dst = &backBuffer[static_cast<size_t>(py) * targetWidth + x0];
+        const int row = py - down.shift;
+        const uint32_t* upper = texels.pixels + static_cast<ptrdiff_t>(std::clamp(row, 0, lastRow)) * texels.stride;
+        if (direct) {
+            blendRow(dst, upper + first, count, alpha);
+            continue;
+        }
+        // Between rows first, for every column the row's pixels reach, held
+        // at the picture's edge; then between columns.
+        const uint32_t* lower =
+            texels.pixels + static_cast<ptrdiff_t>(std::clamp(row + 1, 0, lastRow)) * texels.stride;
+        for (int i = 0; i <= count; ++i) {
+            const int column = std::clamp(first + i, 0, lastColumn);
+            columnMix[i] = lerpTexel(upper[column], lower[column], down.weight);
+        }
+        for (int i = 0; i < count; ++i) {
+            sampledRow[i] = lerpTexel(columnMix[i], columnMix[i + 1], across.weight);
+        }
+        blendRow(dst, sampledRow.data(), count, alpha);
+    }
 }
 
 bool recordingDrawCalls()
 {
-    return recording;
+    return pen.recording;
 }
 
 void recordDrawCall(testbackend::DrawCall::Kind kind, float x, float y, float w, float h, std::string text,
                     TImagePtr image)
 {
-    drawCalls.push_back({kind, x, y, w, h, state.r, state.g, state.b, state.alpha, std::move(text), std::move(image)});
+    drawCalls.push_back({kind, x, y, w, h, pen.r, pen.g, pen.b, drawAlpha, std::move(text), std::move(image)});
 }
 
 void resetGraphicsForTest()
 {
-    destroyTarget();
-    state = initialState;
-    clearR = clearG = clearB = 0;
+    pen = {};
+    destroyTarget();  // and points the pen at the emptied queue
+    drawAlpha = 1.0f;
+    drawAlpha8 = 255;
+    blending = false;
+    clearArgb = 0xFF000000u;
     frameHertz = 0;
     presentedFrames = 0;
-    recording = false;
     drawCalls.clear();
     resetFontForTest();
 }
@@ -343,8 +490,9 @@ void resetGraphicsForTest()
 void shutdownGraphics()
 {
     destroyTarget();
-    if (videoStarted)
+    if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     videoStarted = false;
 }
 
@@ -357,53 +505,44 @@ int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*
     destroyTarget();
     frameHertz = hertz;
     lastDeadline = nowNanoseconds();
-    setTargetSize(width, height);
-
+    setTarget(width, height);
     if (platform_internal::testMode()) {
-        if (!makeOwnedTarget(width, height)) {
-            std::fprintf(stderr, "Cannot make the off-screen target: %s\n", SDL_GetError());
-            std::exit(1);
-        }
         return 1;
     }
 
+    // The window surface, never a GL one: a software GL costs more than the
+    // whole game.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failWindow(sdlError("no display"));
+        }
         videoStarted = true;
-        if (invisibleVideoDriver())
+        if (invisibleVideoDriver()) {
             failWindow("no display (is DISPLAY set?)");
+        }
     }
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const Uint32 windowFlags = SDL_WINDOW_SHOWN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
     window = SDL_CreateWindow(ApplicationTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               windowFlags);
-    if (!window)
+    if (!window) {
         failWindow(sdlError("no window"));
-
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    SDL_RendererInfo info;
-    if (renderer && (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
-                     !makePointLayer(width, height))) {
-        // SDL's software renderer (SDL_RENDER_DRIVER may ask for it) draws
-        // into a surface of our own instead, which takes points faster.
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        pointLayer = nullptr;
     }
-    if (!renderer && !makeOwnedTarget(width, height))
-        failWindow(sdlError("no renderer"));
+    if (!SDL_GetWindowSurface(window)) {
+        failWindow(sdlError("no window surface"));
+    }
     return 1;
 }
 
 void PresentFrame(int sync)
 {
-    platform_internal::flushPoints();
+    flushPoints();
     if (platform_internal::testMode()) {
         ++presentedFrames;
     } else {
-        if (sync != 0)
+        if (sync != 0) {
             paceFrame();
+        }
         showFrame();
     }
     platform_internal::pumpEvents();
@@ -412,119 +551,63 @@ void PresentFrame(int sync)
 void ClearBackBuffer()
 {
     // Points not yet drawn would be covered anyway.
-    pointCount = 0;
-    if (!renderer)
-        return;
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(clearR), static_cast<Uint8>(clearG),
-                           static_cast<Uint8>(clearB), 255);
-    SDL_RenderClear(renderer);
+    dropPoints();
+    std::fill(backBuffer.begin(), backBuffer.end(), clearArgb);
 }
 
 void SetClearColor(int r, int g, int b)
 {
-    clearR = std::clamp(r, 0, 255);
-    clearG = std::clamp(g, 0, 255);
-    clearB = std::clamp(b, 0, 255);
+    clearArgb = 0xFF000000u | static_cast<uint32_t>(platform_detail::clampChannel(r) << 16 |
+                                                    platform_detail::clampChannel(g) << 8 |
+                                                    platform_detail::clampChannel(b));
 }
 
 // ---------------------------------------------------------------- drawing
 
-void SetDrawColor(int r, int g, int b)
-{
-    state.r = std::clamp(r, 0, 255);
-    state.g = std::clamp(g, 0, 255);
-    state.b = std::clamp(b, 0, 255);
-    // Called for every point: the alpha in place stays.
-    state.pointArgb = (state.pointArgb & 0xFF000000u) | packedRgb();
-}
-
 void SetDrawAlpha(float alpha)
 {
-    state.alpha = alpha;
-    state.alpha8 = clampAlpha(alpha);
-    refreshPointArgb();
+    drawAlpha = alpha;
+    drawAlpha8 = clampAlpha(alpha);
+    refreshPenAlpha();
 }
 
 void SetBlendMode(int mode)
 {
     // Points carry their own alpha, so a change of mode needs no flush.
-    state.blending = mode == 3;
-    refreshPointArgb();
-}
-
-namespace {
-
-// Out of line, so the hot path keeps a small frame.
-[[gnu::noinline, gnu::cold]] void recordPlot(float x, float y)
-{
-    platform_internal::recordDrawCall(testbackend::DrawCall::Plot, x, y, 1, 1);
-}
-
-[[gnu::noinline]] void growPoints()
-{
-    points.resize(std::max<size_t>(points.size() * 2, 1 << 16));
-}
-
-}  // namespace
-
-void PlotPixel(float x, float y)
-{
-    if (recording) [[unlikely]]
-        recordPlot(x, y);
-    // Cull first: every pixel index below is then in range.
-    if (!(x > -0.5f && x <= plotRight && y > -0.5f && y <= plotBottom))
-        return;
-    if (pointCount == points.size()) [[unlikely]]
-        growPoints();
-    points[pointCount++] = {static_cast<uint16_t>(platform_internal::pixelEdgeInRange(x)),
-                            static_cast<uint16_t>(platform_internal::pixelEdgeInRange(y)), state.pointArgb};
+    blending = mode == 3;
+    refreshPenAlpha();
 }
 
 void FillRect(float x, float y, float width, float height)
 {
-    if (recording)
+    if (pen.recording) {
         platform_internal::recordDrawCall(testbackend::DrawCall::Rect, x, y, width, height);
-    if (!renderer)
-        return;
+    }
     int x0, x1, y0, y1;
     coveredSpan(x, width, targetWidth, x0, x1);
     coveredSpan(y, height, targetHeight, y0, y1);
-    if (x0 >= x1 || y0 >= y1)
+    if (x0 >= x1 || y0 >= y1) {
         return;
-    platform_internal::flushPoints();
-    SDL_SetRenderDrawBlendMode(renderer, state.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(state.r), static_cast<Uint8>(state.g),
-                           static_cast<Uint8>(state.b), effectiveAlpha());
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(renderer, &rect);
+    }
+    flushPoints();
+    const uint32_t argb = (effectiveAlpha() << 24) | (pen.argb & 0xFFFFFFu);
+    for (int row = y0; row < y1; ++row) {
+        fillRow(&backBuffer[static_cast<size_t>(row) * targetWidth + x0], x1 - x0, argb);
+    }
 }
 
 void DrawImageAt(const TImagePtr& image, float x, float y, int /*frame*/)
 {
-    if (!image || !image->impl)
+    if (!image || !image->impl) {
         return;
-    if (recording)
+    }
+    if (pen.recording) {
         platform_internal::recordDrawCall(testbackend::DrawCall::Image, x, y, static_cast<float>(image->width),
                                           static_cast<float>(image->height), {}, image);
-    TImage::Impl& impl = *image->impl;
-    SDL_Texture* texture = impl.texture.get(impl.pixels.data(), image->width, image->height, impl.filtered);
-    if (!texture)
-        return;
-    platform_internal::flushPoints();
-    SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.r), static_cast<Uint8>(state.g),
-                           static_cast<Uint8>(state.b));
-    SDL_SetTextureAlphaMod(texture, effectiveAlpha());
-    if (ownedSurface) {
-        // SDL's software copy truncates float positions; snap as the other
-        // primitives do.
-        const SDL_Rect dst{platform_internal::pixelEdge(x),
-                           platform_internal::pixelEdge(y), image->width, image->height};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    } else {
-        // Filtered pictures glide between pixels on the hardware path.
-        const SDL_FRect dst{x, y, static_cast<float>(image->width), static_cast<float>(image->height)};
-        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     }
+    const TImage::Impl& impl = *image->impl;
+    platform_internal::drawTexels({impl.pixels.data(), image->width, image->width, image->height}, x, y,
+                                  impl.filtered);
 }
 
 // ---------------------------------------------------------------- test backend
@@ -533,12 +616,11 @@ namespace testbackend {
 
 uint32_t ReadPixel(int x, int y)
 {
-    if (!renderer || !ownedSurface || x < 0 || y < 0 || x >= ownedSurface->w || y >= ownedSurface->h)
+    if (x < 0 || y < 0 || x >= targetWidth || y >= targetHeight) {
         return 0;
-    platform_internal::flushPoints();
-    SDL_RenderFlush(renderer);
-    const auto* row = static_cast<const uint8_t*>(ownedSurface->pixels) + static_cast<ptrdiff_t>(y) * ownedSurface->pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    flushPoints();
+    return backBuffer[static_cast<size_t>(y) * targetWidth + x];
 }
 
 int PresentedFrames()
@@ -548,7 +630,7 @@ int PresentedFrames()
 
 void RecordDrawCalls(bool on)
 {
-    recording = on;
+    pen.recording = on;
 }
 
 const std::vector<DrawCall>& DrawCalls()

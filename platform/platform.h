@@ -33,11 +33,81 @@ void SetClearColor(int r, int g, int b);
 
 // ---------------------------------------------------------------- drawing
 
-void SetDrawColor(int r, int g, int b);
+inline void SetDrawColor(int r, int g, int b);
 void SetDrawAlpha(float alpha);  // clamped to 0..1 when drawing
 void SetBlendMode(int mode);     // 3 is alpha blending
-void PlotPixel(float x, float y);
+inline void PlotPixel(float x, float y);
 void FillRect(float x, float y, float width, float height);
+
+// The point path, inline in the caller: a full screen of particles is
+// 150,000 colour changes and points a frame. Not for the game's own use.
+namespace platform_detail {
+
+struct QueuedPoint {
+    uint32_t index;  // into the back buffer
+    uint32_t argb;   // alpha clamped and folded in
+};
+
+struct Pen {
+    int r = 255, g = 255, b = 255;
+    uint32_t argb = 0xFFFFFFFFu;  // what a point plots with now
+    // The queue is [first, next); blended into the back buffer when full and
+    // before anything else draws.
+    QueuedPoint* next = nullptr;
+    QueuedPoint* end = nullptr;
+    int width = 0;
+    // The last centres a point may have and still land on the target.
+    float right = -1.0f;
+    float bottom = -1.0f;
+    bool recording = false;
+};
+extern Pen pen;
+
+void flushFullQueue();
+void recordPlot(float x, float y);
+
+constexpr int clampChannel(int v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// The first pixel whose centre lies on or after v, for a v within +-1e6,
+// as a hardware rasteriser rounds, so every primitive covers the same pixels.
+inline int pixelEdgeInRange(float v)
+{
+    const float shifted = v - 0.5f;
+    const int i = static_cast<int>(shifted);
+    return i + (static_cast<float>(i) < shifted);
+}
+
+}  // namespace platform_detail
+
+inline void SetDrawColor(int r, int g, int b)
+{
+    platform_detail::Pen& pen = platform_detail::pen;
+    pen.r = platform_detail::clampChannel(r);
+    pen.g = platform_detail::clampChannel(g);
+    pen.b = platform_detail::clampChannel(b);
+    pen.argb = (pen.argb & 0xFF000000u) | static_cast<uint32_t>(pen.r << 16 | pen.g << 8 | pen.b);
+}
+
+inline void PlotPixel(float x, float y)
+{
+    platform_detail::Pen& pen = platform_detail::pen;
+    if (pen.recording) [[unlikely]] {
+        platform_detail::recordPlot(x, y);
+    }
+    // Also false for numbers that are not, and everything with no target.
+    if (!(x > -0.5f && x <= pen.right && y > -0.5f && y <= pen.bottom)) {
+        return;
+    }
+    if (pen.next == pen.end) [[unlikely]] {
+        platform_detail::flushFullQueue();
+    }
+    const int column = platform_detail::pixelEdgeInRange(x);
+    const int row = platform_detail::pixelEdgeInRange(y);
+    *pen.next++ = {static_cast<uint32_t>(row * pen.width + column), pen.argb};
+}
 
 class TImage;
 using TImagePtr = std::shared_ptr<TImage>;

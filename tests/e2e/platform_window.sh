@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Opens the platform's window in an X server and checks it from outside: its
-# title, its client size, what it shows, and that Esc ends it with exit code 0.
-# Runs on the renderer SDL picks, then on SDL's software renderer; and without
-# a display, where the program must say so and end with 1.
+# title, its client size, what it shows, that it shows exactly the pixels the
+# test backend draws for the same scene, that no GL library is loaded, and
+# that Esc ends it with exit code 0. Then without a display, where the program
+# must say so and end with 1.
 set -euo pipefail
 source "$(dirname "$0")/window.bash"
 zx_begin "$@"
@@ -28,6 +29,8 @@ expect_pixel() {  # x y r g b: each channel within 3
     [ $((a > e ? a - e : e - a)) -le 3 ] || zx_fail "$mode: pixel ($1, $2) is $got, expected $3 $4 $5"
   done
 }
+
+"$build/platform_window" --dump "$work/backend.ppm" || zx_fail "the test backend's dump failed"
 
 run_once() {
   mode=$1
@@ -66,14 +69,21 @@ run_once() {
     grep -c -i -E '#(F[0-9A-F]|E[0-9A-F]){3}' || true)
   [ "$bright" -gt 10 ] || zx_fail "$mode: no text in its box ($bright bright pixels)"
 
+  import -window "$id" "$work/window.png"
+  local different
+  different=$(compare -metric AE "$work/backend.ppm" "$work/window.png" null: 2>&1 || true)
+  [ "$different" = 0 ] || zx_fail "$mode: $different pixels of the window differ from the test backend's"
+  if grep -i -E 'libGL|libEGL|LLVM|/dri/' "/proc/$pid/maps" > "$work/gl"; then
+    zx_fail "$mode: GL loaded: $(awk '{print $6}' "$work/gl" | sort -u | tr '\n' ' ')"
+  fi
+
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
   zx_quit_with_escape "$pid"
   pid=""
   echo "ok ($mode)"
 }
 
-run_once default
-SDL_RENDER_DRIVER=software run_once software
+run_once window
 
 mode="no display"
 code=0

@@ -219,3 +219,49 @@ TEST(FramePacing, DeadlinesFollowOnWithoutDriftAndResynchroniseAfterAStall)
     for (const Case& c : cases)
         EXPECT_EQ(platform_internal::nextFrameDeadline(0, c.now, period), c.deadline) << c.now;
 }
+
+// The point blend the machine uses must leave exactly the pixels of the
+// portable loop: over a patterned background, for tiny to full alphas, with
+// points on the same pixel back to back and apart.
+TEST_F(GraphicsTest, PointBlendMatchesThePortableLoop)
+{
+    for (int band = 0; band < 10; ++band) {
+        SetDrawColor(band * 28, 255 - band * 25, (band * 97) % 256);
+        FillRect(0, static_cast<float>(band * 50), 300, 50);
+    }
+    // Opaque ones first: they would hide what the others left.
+    const float alphas[] = {1.0f, 3.0f, 0.999f, -1.0f, 0.0f, 0.001f, 0.002f, 1.0f / 255, 1.5f / 255, 0.25f, 0.5f, 0.7f};
+    const uint32_t colours[] = {0xFFFFFF, 0x000000, 0x123456, 0xFF0080, 0x7F7F7F, 0x01FE80};
+    const float places[][2] = {{0, 0},     {299, 499},     {0.49f, 0.51f}, {150.5f, 250.5f}, {-0.49f, 10},
+                               {299.49f, 3}, {-0.5f, 10},  {300, 10},      {10, -7},         {10, 1e9f},
+                               {77.7f, 33.3f}, {77.7f, 33.3f}};
+    std::vector<uint32_t> expected(300 * 500);
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            expected[static_cast<size_t>(y) * 300 + x] = testbackend::ReadPixel(x, y);
+        }
+    }
+    int n = 0;
+    for (float alpha : alphas) {
+        SetDrawAlpha(alpha);
+        for (uint32_t colour : colours) {
+            SetDrawColor(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF);
+            for (const auto& place : places) {
+                PlotPixel(place[0], place[1]);
+                PlotPixel(place[0], place[1]);
+                PlotPixel(place[0] + static_cast<float>(n % 7), place[1] + static_cast<float>(n % 5));
+                ++n;
+            }
+        }
+    }
+    size_t count = 0;
+    const platform_detail::QueuedPoint* queued = platform_internal::queuedPoints(count);
+    ASSERT_GT(count, 0u);
+    platform_internal::blendPointsPortable(queued, count, expected.data());
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            ASSERT_EQ(testbackend::ReadPixel(x, y), expected[static_cast<size_t>(y) * 300 + x])
+                << "the machine's blend and the portable loop differ at " << x << ", " << y;
+        }
+    }
+}

@@ -215,3 +215,35 @@ TEST(ImageBeforeWindow, LoadsBeforeTheWindowAndSurvivesANewTarget)
         EXPECT_EQ(testbackend::ReadPixel(1, 1), 0xFF00FF00u) << "target " << run;
     }
 }
+
+// A filtered picture glides between pixels: each pixel takes the picture at
+// its centre, mixed from the four nearest texels and held at the edges; the
+// clear texels lend their neighbours' colour, so white fades to grey without
+// darkening. Masked-only pictures snap to whole pixels.
+TEST_F(ImageTest, FilteredPicturesSampleBetweenTexels)
+{
+    std::vector<uint32_t> pixels(9, 0x00000000);
+    pixels[4] = 0xFFFFFFFF;  // a white dot in clear surroundings
+    const std::string path = write("glide.png", 3, 3, pixels);
+    const TImagePtr filtered = TImage::Load(path);
+    const TImagePtr snapped = TImage::Load(path, IMAGE_MASKED);
+    ASSERT_NE(filtered, nullptr);
+    ASSERT_NE(snapped, nullptr);
+    DrawImageAt(filtered, 10.25f, 20.75f);  // covers pixels 10..12 and 21..23
+    DrawImageAt(snapped, 40.25f, 20.75f);   // corner at pixel (40, 21)
+
+    struct Case {
+        int x, y;
+        float cover;  // how much of the white dot the pixel's centre sees
+    };
+    const Case cases[] = {
+        {10, 22, 0.0f},         {11, 22, 0.75f * 0.75f}, {12, 22, 0.25f * 0.75f}, {11, 21, 0.75f * 0.25f},
+        {12, 21, 0.25f * 0.25f}, {11, 23, 0.0f},         {13, 22, 0.0f},          {41, 22, 1.0f},
+        {42, 22, 0.0f},         {40, 21, 0.0f},          {41, 21, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const auto level = static_cast<uint32_t>(128.0f + c.cover * 127.0f + 0.5f);
+        const uint32_t expected = 0xFF000000u | level << 16 | level << 8 | level;
+        EXPECT_PRED2(closeTo, testbackend::ReadPixel(c.x, c.y), expected) << c.x << ", " << c.y;
+    }
+}
