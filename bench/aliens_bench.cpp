@@ -30,14 +30,9 @@ public:
         testbackend::Enable();
         static char name[] = "zarnivox_bench", twoPlayer[] = "-2p", noMusic[] = "-nomusic";
         char* argv[] = {name, twoPlayer, noMusic};
-        StartPlatform(3, argv);
         snd::resetState();
-        powerUp::loadImages();
-        snd::loadSounds();
-        gameCore = std::make_shared<coreType>();
+        runProgram(3, argv, false);
         core = gameCore.get();
-        core->setUp();
-        core->beginLoop();
 
         core->level = 13;
         core->progressLevel();

@@ -25,14 +25,8 @@ void startTwoPlayerGame()
     testbackend::Enable();
     static char name[] = "zarnivox_bench", twoPlayer[] = "-2p", noMusic[] = "-nomusic";
     char* argv[] = {name, twoPlayer, noMusic};
-    StartPlatform(3, argv);
     snd::resetState();
-    powerUpAttachments = {};
-    powerUp::loadImages();
-    snd::loadSounds();
-    gameCore = std::make_shared<coreType>();
-    gameCore->setUp();
-    gameCore->beginLoop();
+    runProgram(3, argv, false);
 
     auto alien = std::make_shared<stillAlien>();
     alien->bLive = 1;

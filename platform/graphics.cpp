@@ -352,8 +352,10 @@ void shutdownGraphics()
 
 // ---------------------------------------------------------------- window
 
-int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*/)
+int OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags)
 {
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::OpenWindow, ApplicationTitle,
+                                       {width, height, depth, hertz, flags});
     destroyTarget();
     frameHertz = hertz;
     lastDeadline = nowNanoseconds();
@@ -425,6 +427,7 @@ void SetClearColor(int r, int g, int b)
     clearR = std::clamp(r, 0, 255);
     clearG = std::clamp(g, 0, 255);
     clearB = std::clamp(b, 0, 255);
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::ClearColor, {}, {r, g, b});
 }
 
 // ---------------------------------------------------------------- drawing
@@ -450,6 +453,7 @@ void SetBlendMode(int mode)
     // Points carry their own alpha, so a change of mode needs no flush.
     state.blending = mode == 3;
     refreshPointArgb();
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::BlendMode, {}, {mode});
 }
 
 namespace {

@@ -246,6 +246,7 @@ void Enable()
     platform_internal::resetGraphicsForTest();
     platform_internal::resetInputForTest();
     platform_internal::resetAudioForTest();
+    platform_internal::resetSetUpCallsForTest();
 }
 
 void SetClock(int ms)
