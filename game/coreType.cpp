@@ -24,10 +24,31 @@ coreType::~coreType() = default;
 
 std::shared_ptr<coreType> coreType::getInstance() { return instance.lock(); }
 
-int coreType::startUp()
+void startProgram(int argc, char** argv)
+{
+    StartPlatform(argc, argv);
+    // Eight empty slots until the window is open and the attachments are built.
+    powerUpAttachments = {};
+    // Pictures and sounds may be loaded before the window exists.
+    powerUp::loadImages();
+    snd::loadSounds();
+    gameCore = std::make_shared<coreType>();
+}
+
+int runProgram(int argc, char** argv, bool playLoop)
+{
+    startProgram(argc, argv);
+    return gameCore->startUp(playLoop);
+}
+
+int coreType::startUp(bool playLoop)
 {
     setUp();
-    gameLoop();
+    if (playLoop) {
+        gameLoop();
+    } else {
+        beginLoop();
+    }
     return 0;
 }
 

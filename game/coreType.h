@@ -75,8 +75,10 @@ public:
 
     static std::shared_ptr<coreType> getInstance();
 
-    int startUp();
-    // startUp up to, not including, the main loop; tests start here.
+    // With playLoop false it stops where the main loop's first frame would
+    // begin, the loop's own state set, so that tests can play the frames.
+    int startUp(bool playLoop = true);
+    // startUp up to, not including, the main loop.
     void setUp();
     int reset();
     int setLost();
@@ -144,3 +146,11 @@ private:
 
 // The program-wide core, created by the start-up before startUp runs.
 extern std::shared_ptr<coreType> gameCore;
+
+// The program's start-up from its entry up to the core: the platform, the
+// program-wide state that must exist before the window opens, and a new
+// gameCore, not yet started.
+void startProgram(int argc, char** argv);
+// startProgram, then gameCore's startUp: returns when the main loop has ended,
+// or, with playLoop false, where its first frame would begin.
+int runProgram(int argc, char** argv, bool playLoop = true);

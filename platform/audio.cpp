@@ -504,6 +504,7 @@ TChannelPtr TSound::Cue(const TChannelPtr& channel)
 
 TSoundPtr TAudioDriver::LoadSound(const std::string& path, int flags)
 {
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadSound, path, {flags});
     std::vector<unsigned char> bytes;
     if (!readWholeFile(platform_internal::resolvePath(path), bytes))
         return nullptr;

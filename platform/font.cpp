@@ -137,6 +137,7 @@ TImageFontPtr currentFont;
 
 struct TImageFont::Impl {
     GlyphAtlas atlas;
+    int size = 0;
 };
 
 namespace platform_internal {
@@ -150,6 +151,7 @@ void resetFontForTest()
 
 TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
 {
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadFont, path, {size, style});
     FT_Library library = freeType();
     if (!library || size <= 0)
         return nullptr;
@@ -157,6 +159,7 @@ TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
     if (FT_New_Face(library, platform_internal::resolvePath(path).c_str(), 0, &face) != 0)
         return nullptr;
     auto impl = std::make_shared<Impl>();
+    impl->size = size;
     const bool ok = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0 &&
                     rasterise(face, (style & 4) != 0, impl->atlas);
     FT_Done_Face(face);
@@ -170,6 +173,7 @@ TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
 void SetDrawFont(const TImageFontPtr& font)
 {
     currentFont = font && font->impl ? font : nullptr;
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::DrawFont, {}, {currentFont ? currentFont->impl->size : 0});
 }
 
 void DrawString(const std::string& text, float x, float y)

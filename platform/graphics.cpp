@@ -500,8 +500,10 @@ void shutdownGraphics()
 
 // ---------------------------------------------------------------- window
 
-int OpenGraphicsWindow(int width, int height, int depth, int hertz, int /*flags*/)
+int OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags)
 {
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::OpenWindow, ApplicationTitle,
+                                       {width, height, depth, hertz, flags});
     destroyTarget();
     frameHertz = hertz;
     lastDeadline = nowNanoseconds();
@@ -560,6 +562,7 @@ void SetClearColor(int r, int g, int b)
     clearArgb = 0xFF000000u | static_cast<uint32_t>(platform_detail::clampChannel(r) << 16 |
                                                     platform_detail::clampChannel(g) << 8 |
                                                     platform_detail::clampChannel(b));
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::ClearColor, {}, {r, g, b});
 }
 
 // ---------------------------------------------------------------- drawing
@@ -576,6 +579,7 @@ void SetBlendMode(int mode)
     // Points carry their own alpha, so a change of mode needs no flush.
     blending = mode == 3;
     refreshPenAlpha();
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::BlendMode, {}, {mode});
 }
 
 void FillRect(float x, float y, float width, float height)

@@ -153,6 +153,7 @@ void bleedIntoTransparent(std::vector<uint32_t>& pixels, int width, int height)
 
 TImagePtr TImage::Load(const std::string& path, int flags)
 {
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadImage, path, {flags});
     Decoded decoded;
     if (!decodeFile(path, decoded))
         return nullptr;
@@ -178,6 +179,7 @@ TImagePtr TImage::Load(const std::string& path, int flags)
 
 TPixmapPtr ReadPixmapFile(const std::string& path)
 {
+    platform_internal::recordSetUpCall(testbackend::SetUpCall::ReadPixmap, path, {});
     Decoded decoded;
     if (!decodeFile(path, decoded))
         return nullptr;

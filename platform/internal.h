@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "testing.h"
 
 namespace platform_internal {
 
@@ -15,6 +18,10 @@ std::string resolvePath(const std::string& path);
 void resetGraphicsForTest();
 void resetInputForTest();
 void resetAudioForTest();
+void resetSetUpCallsForTest();
+
+// Adds to testbackend::SetUpCalls while the test backend is on.
+void recordSetUpCall(testbackend::SetUpCall::Kind kind, std::string text, std::vector<int> values);
 
 // Window events: keys and the close request. PresentFrame calls it.
 void pumpEvents();

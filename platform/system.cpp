@@ -290,6 +290,7 @@ void Enable()
     platform_internal::resetGraphicsForTest();
     platform_internal::resetInputForTest();
     platform_internal::resetAudioForTest();
+    platform_internal::resetSetUpCallsForTest();
 }
 
 void SetClock(int ms)

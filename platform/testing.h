@@ -95,4 +95,19 @@ void ClearDebugLog();
 // Message boxes shown through TSystemDriver.Notify
 const std::vector<std::string>& Notifications();
 
+// ---------------------------------------------------------------- set-up calls
+// How the program set itself up, as the platform saw it since Enable, in call
+// order: every file asked for (found or not), the window's opening and the
+// settings that last the whole run. Per-frame drawing is not in it.
+struct SetUpCall {
+    enum Kind { LoadImage, ReadPixmap, LoadSound, LoadFont, OpenWindow, ClearColor, BlendMode, DrawFont } kind;
+    // Files: the path as the game gave it. OpenWindow: the title it opened with.
+    std::string text;
+    // LoadImage, LoadSound: the flags. LoadFont: size, style. OpenWindow:
+    // width, height, depth, hertz, flags. ClearColor: r, g, b. BlendMode: the
+    // mode. DrawFont: the font's size, 0 for the built-in one.
+    std::vector<int> values;
+};
+const std::vector<SetUpCall>& SetUpCalls();
+
 }  // namespace testbackend

@@ -24,12 +24,6 @@ const char* const kPictureNames[] = {
 using Rgba = std::array<uint8_t, 4>;
 using Palette = std::map<char, Rgba>;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // row-major, 4 bytes a pixel
-};
-
 // '.' is always clear; '#' starts a comment.
 bool isColourKey(char c)
 {
@@ -167,6 +161,11 @@ std::vector<uint8_t> encodePng(const Picture& picture)
 }
 
 }  // namespace
+
+Picture readPicture(const std::filesystem::path& sourceDir, const std::string& name)
+{
+    return readPictureSource(readPalette(sourceDir / "palette.txt"), sourceDir / (name + ".txt"));
+}
 
 void generatePictures(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir)
 {

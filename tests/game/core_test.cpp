@@ -42,11 +42,54 @@ TEST(CoreStartUp, SwitchesAreComparedExactly)
         EXPECT_EQ(core.b2Player, c.twoPlayers);
         EXPECT_EQ(core.p2 != nullptr, c.twoPlayers == 1);
         EXPECT_TRUE(snd::music) << "the music is loaded even when it is off";
-        EXPECT_EQ(snd::musicChannel != nullptr, c.music);
+        EXPECT_EQ(snd::musicChannel != nullptr, c.music) << "the music plays unless -nomusic is given";
         if (c.music) {
             EXPECT_EQ(testbackend::QueryChannel(snd::musicChannel).sound, snd::music);
         }
     }
+}
+
+// One set-up call as text, so that a wrong order or value shows in the message.
+std::string describe(const testbackend::SetUpCall& call)
+{
+    static const char* const kinds[] = {"LoadImage",  "ReadPixmap", "LoadSound", "LoadFont",
+                                        "OpenWindow", "ClearColor", "BlendMode", "DrawFont"};
+    std::string text = kinds[call.kind];
+    if (!call.text.empty()) text += " " + call.text;
+    for (int value : call.values) text += " " + std::to_string(value);
+    return text;
+}
+
+TEST(CoreStartUp, LoadsThePicturesAndLoopingSoundsThenSetsUpTheWindow)
+{
+    gameHarness::startGame();
+    std::vector<std::string> calls;
+    for (const auto& call : testbackend::SetUpCalls()) calls.push_back(describe(call));
+    const std::vector<std::string> expected{
+        // Before the window exists: the pictures with the default flags, then the looping sounds.
+        "LoadImage resources\\gfx\\pwrdouble.png -1",
+        "LoadImage resources\\gfx\\pwrrapid.png -1",
+        "LoadImage resources\\gfx\\pwrfast.png -1",
+        "LoadImage resources\\gfx\\pwrspike.png -1",
+        "LoadImage resources\\gfx\\pwrheight.png -1",
+        "LoadImage resources\\gfx\\pwrmega.png -1",
+        "LoadImage resources\\gfx\\pwrcannon.png -1",
+        "LoadImage resources\\gfx\\pwrbubble.png -1",
+        "LoadSound resources\\snd\\Orlenkamp\\new_radio9.wav 1",
+        "LoadSound resources\\snd\\Carpassing.wav 1",
+        "LoadSound resources\\snd\\01 - Vexamund - Angustia.ogg 1",
+        // The window: windowed 300 x 500 at 60 Hz, grey, alpha blending, the smoothed 15-pixel font.
+        "OpenWindow Zarnivox 300 500 0 60 0",
+        "ClearColor 128 128 128",
+        "BlendMode 3",
+        "LoadFont resources\\fonts\\DejaVuSans.ttf 15 4",
+        "DrawFont 15",
+    };
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + expected.size()), expected);
+    for (const auto& image : powerUpImages) EXPECT_TRUE(image) << "every power-up picture is kept";
+    EXPECT_TRUE(snd::envSound);
+    EXPECT_TRUE(snd::beamWeaponSound);
 }
 
 TEST(CoreStartUp, OpensTheWindowAndStartsTheFirstGame)

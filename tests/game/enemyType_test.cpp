@@ -4,6 +4,7 @@
 #include "messageType.h"
 #include "particleGroupType.h"
 #include "particleType.h"
+#include "sourcePicture.h"
 
 namespace {
 
@@ -29,24 +30,29 @@ TEST_F(EnemyTest, SetsAreMadeOnceAndKeepEveryPixelOfTheirPicture)
     ASSERT_TRUE(quops->soundShoot);
     ASSERT_TRUE(quops->soundDie);
 
-    const TPixmapPtr file = ReadPixmapFile(quops->imagePath);
-    ASSERT_TRUE(file);
-    ASSERT_EQ(quops->pixmap.width, file->width);
-    ASSERT_EQ(quops->pixmap.height, file->height);
-    bool anyTransparent = false;
-    for (int x = 0; x < file->width; ++x) {
-        for (int y = 0; y < file->height; ++y) {
-            ASSERT_EQ(quops->pixmap.at(x, y), file->ReadPixel(x, y)) << x << "," << y;
-            anyTransparent |= (file->ReadPixel(x, y) >> 24) == 0;
-        }
-    }
-    EXPECT_TRUE(anyTransparent) << "the quop picture should have transparent pixels to prove they are kept";
-
-    // A monk bursts into the pixels of its resting picture, whatever it shows.
-    const TPixmapPtr monk00 = ReadPixmapFile("resources\\gfx\\monk00.png");
-    ASSERT_TRUE(monk00);
-    EXPECT_EQ(enemySet::getMonkSet()->pixmap.width, monk00->width);
     EXPECT_TRUE(enemySet::getMonkSet()->specImage[2]);
+
+    // Each kind bursts into every pixel of one picture, transparent ones
+    // included; a monk into its resting picture, whatever it shows.
+    struct mapCase {
+        std::shared_ptr<enemySet> set;
+        const char* imagePath;
+        const char* explodes;
+    };
+    const mapCase kinds[] = {
+        {quops, "resources\\gfx\\quop.png", "quop"},
+        {enemySet::getStarSet(), "resources\\gfx\\star.png", "star"},
+        {enemySet::getMonkSet(), "resources\\gfx\\monk.png", "monk00"},
+    };
+    for (const mapCase& kind : kinds) {
+        SCOPED_TRACE(kind.explodes);
+        EXPECT_EQ(kind.set->imagePath, kind.imagePath);
+        const explosionMap want = sourceExplosionMap(kind.explodes);
+        ASSERT_LT(opaquePixels(want), want.width * want.height) << "transparent pixels show that they are kept";
+        EXPECT_EQ(mapDifference(kind.set->pixmap, want), "");
+    }
+    ASSERT_NE(mapDifference(sourceExplosionMap("monk"), sourceExplosionMap("monk00")), "")
+        << "the monk's pictures must differ to tell which one it bursts into";
 }
 
 TEST_F(EnemyTest, AMissingPictureGivesAnEmptyMap)
@@ -190,7 +196,7 @@ TEST_F(EnemyTest, ADeathBurstsIntoTheOpaquePixelsFromTheTruncatedCorner)
     EXPECT_TRUE(isPlaying(q->set->soundDie));
     ASSERT_EQ(core->ptFirstEmpty, groups + 1);
     const particleGroupType& burst = *core->ptArray[groups];
-    const explosionMap& map = q->set->pixmap;
+    const explosionMap map = sourceExplosionMap("quop");
     ASSERT_EQ(burst.ptFirstEmpty, opaquePixels(map));
 
     // Column by column: the first particle is the first opaque pixel of the

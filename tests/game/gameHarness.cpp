@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "powerUp.h"
-#include "powerUpAttachment.h"
 #include "snd.h"
 
 namespace gameHarness {
@@ -37,31 +35,32 @@ void enterPlayFolder()
     std::filesystem::current_path(folder);
 }
 
-}  // namespace
-
-void startProgram(const std::vector<std::string>& args)
+// A fresh backend and sound manager, then the program's own start-up given
+// the command line; the play folder is entered once it has loaded its files.
+template <typename Start>
+void startAsTheProgram(const std::vector<std::string>& args, Start start)
 {
     testbackend::Enable();
-    // StartPlatform keeps the arguments; element 0 becomes the program's path.
+    snd::resetState();
+    // Element 0 is the program's path, as on a real command line.
     std::vector<std::string> line{"zarnivox_tests"};
     line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : line) argv.push_back(a.data());
-    StartPlatform(static_cast<int>(argv.size()), argv.data());
+    start(static_cast<int>(argv.size()), argv.data());
     enterPlayFolder();
+}
 
-    snd::resetState();
-    powerUpAttachments = {};
-    powerUp::loadImages();
-    snd::loadSounds();
+}  // namespace
+
+void startProgram(const std::vector<std::string>& args)
+{
+    startAsTheProgram(args, [](int argc, char** argv) { ::startProgram(argc, argv); });
 }
 
 coreType& startGame(const std::vector<std::string>& args)
 {
-    startProgram(args);
-    gameCore = std::make_shared<coreType>();
-    gameCore->setUp();
-    gameCore->beginLoop();
+    startAsTheProgram(args, [](int argc, char** argv) { runProgram(argc, argv, false); });
     return *gameCore;
 }
 

@@ -16,16 +16,17 @@
 
 namespace gameHarness {
 
-// The test backend (clock at 0, no keys, empty random scripts, captured log),
-// the sound manager back at program start, then what main does before the
-// core exists: the power-up pictures and the three looping sounds. The
-// arguments are the command line without the program's path.
+// The test backend (clock at 0, no keys, empty random scripts, captured log)
+// and the sound manager back at program start, then the program's own
+// start-up up to a new gameCore, not yet started (the power-up pictures and
+// the three looping sounds loaded). The arguments are the command line
+// without the program's path. Tests then play in a folder of their own.
 void startProgram(const std::vector<std::string>& args = {});
 
-// startProgram, then a new gameCore through startUp up to its main loop
-// (window, attachments, sound channels, music unless "-nomusic", the first
-// game) and the loop's own start. The first frame run next measures 0 ms
-// unless the clock is advanced.
+// The same, then the program's own start-up goes on through gameCore's
+// startUp up to its main loop (window, attachments, sound channels, music
+// unless "-nomusic", the first game) and the loop's own start. The first
+// frame run next measures 0 ms unless the clock is advanced.
 coreType& startGame(const std::vector<std::string>& args = {});
 
 // Plays frames: each advances the clock by frameMs, then runs one frame.

@@ -186,7 +186,9 @@ protected:
     std::shared_ptr<BeamType> beam;
 };
 
-const double shakeOf16ms = BeamType::damage * 16 * static_cast<double>(6.67f);
+// A burning beam pushes 0.15 per millisecond (single precision), and the push
+// shakes the screen 6.67 times as much (single precision too).
+const double shakeOf16ms = 0.1500000059604644775390625 * 16 * 6.6700000762939453125;
 
 TEST_F(BeamPushTest, TheBeamCatchesAFighterAnywhereInItsColumn)
 {

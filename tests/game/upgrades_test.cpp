@@ -14,6 +14,7 @@
 #include "powerUp.h"
 #include "powerUpAttachment.h"
 #include "snd.h"
+#include "sourcePicture.h"
 
 namespace {
 
@@ -231,14 +232,15 @@ TEST_F(UpgradeTest, LosingTheUpgradesRestoresEveryDefault)
     }
 }
 
-// The particles of one burst: one per visible pixel, column by column, from
-// the fighter's corner moved by the attachment's offset.
-void expectBurst(const particleGroupType& group, const PowerUpAttachment& part, int cornerX, int cornerY)
+// The particles of one burst: one per visible pixel of the picture, column
+// by column, from the fighter's corner moved by the attachment's offset.
+void expectBurst(const particleGroupType& group, const std::string& picture, int cornerX, int cornerY)
 {
+    const explosionMap map = sourceExplosionMap(picture);
     std::vector<std::vector<int>> expected;
-    for (int i = 0; i < part.pixmap.width; ++i) {
-        for (int j = 0; j < part.pixmap.height; ++j) {
-            const uint32_t pixel = part.pixmap.at(i, j);
+    for (int i = 0; i < map.width; ++i) {
+        for (int j = 0; j < map.height; ++j) {
+            const uint32_t pixel = map.at(i, j);
             if (pixel >> 24 == 0) continue;
             expected.push_back({cornerX + i, cornerY + j, static_cast<int>(pixel >> 16 & 0xFF),
                                 static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)});
@@ -263,8 +265,8 @@ TEST_F(UpgradeTest, WornAttachmentsBurstFromWhereTheyAreDrawn)
     const int first = core->ptFirstEmpty;
     fighter->loseUpgrades();
     ASSERT_EQ(core->ptFirstEmpty, first + 2) << "bursts whatever the frame rate";
-    expectBurst(*core->ptArray[first], *PowerUpAttachment::get(powerUp::DOUBLEFIRE), 137, 411);
-    expectBurst(*core->ptArray[first + 1], *PowerUpAttachment::get(powerUp::RAPIDFIRE), 132, 422);
+    expectBurst(*core->ptArray[first], "partdouble", 137, 411);
+    expectBurst(*core->ptArray[first + 1], "partrapid", 132, 422);
 }
 
 TEST_F(UpgradeTest, AttachmentsHoldTheirPicturesAndOffsets)
@@ -283,15 +285,7 @@ TEST_F(UpgradeTest, AttachmentsHoldTheirPicturesAndOffsets)
         ASSERT_TRUE(part);
         EXPECT_EQ(part->xOff, cases[type].xOff);
         EXPECT_EQ(part->yOff, cases[type].yOff);
-        const TPixmapPtr map = ReadPixmapFile(std::string("resources\\gfx\\") + cases[type].file + ".png");
-        ASSERT_TRUE(map);
-        ASSERT_EQ(part->pixmap.width, map->width);
-        ASSERT_EQ(part->pixmap.height, map->height);
-        int differing = 0;
-        for (int x = 0; x < map->width; ++x) {
-            for (int y = 0; y < map->height; ++y) differing += part->pixmap.at(x, y) != map->ReadPixel(x, y);
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(mapDifference(part->pixmap, sourceExplosionMap(cases[type].file)), "");
     }
 
     PowerUpAttachment::createInstance(powerUp::MEGASHOT, "resources\\gfx\\missing.png", 1, 2);
