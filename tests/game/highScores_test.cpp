@@ -243,7 +243,7 @@ TEST_F(HighScoresTest, ShortCutOrEmptyFilesGiveWhatTheyHoldAndAreMadeWhole)
         {"one record", first, {{6, 2, "Ann"}}},
         {"cut inside a level", cut({5, 0}), {{6, 2, "Ann"}}},
         {"cut inside the kills", cut({5, 0, 0, 0, 9}), {{6, 2, "Ann"}}},
-        {"cut after the kills", cut({5, 0, 0, 0, 9, 0, 0, 0}), {{6, 2, "Ann"}}},
+        {"ended right after the kills", cut({5, 0, 0, 0, 9, 0, 0, 0}), {{6, 2, "Ann"}, {5, 9, ""}}},
         {"cut inside a name", cut({5, 0, 0, 0, 9, 0, 0, 0, 'B', 'o'}), {{6, 2, "Ann"}, {5, 9, "Bo"}}},
         {"a name ended by a 0 byte", cut({5, 0, 0, 0, 9, 0, 0, 0, 'C', 0}), {{6, 2, "Ann"}, {5, 9, "C"}}},
     };
