@@ -7,6 +7,7 @@
 #include "testing.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
@@ -315,12 +316,31 @@ void audioCallback(void*, Uint8* stream, int length)
     mixFrames(reinterpret_cast<int16_t*>(stream), length / (2 * static_cast<int>(sizeof(int16_t))));
 }
 
+void silentAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// Without a sound card ALSA prints its search on stderr while SDL looks for a
+// device. The game is just silent then, which the debug log says; the handler
+// is set in the library SDL itself loads, when it is there at all.
+void quietenAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    // Kept loaded for the run, so the handler stays in place.
+    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(silentAlsaError);
+}
+
 void ensureDevice()
 {
     Mixer& m = mixer();
     if (platform_internal::testMode() || m.triedDevice)
         return;
     m.triedDevice = true;
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         WriteDebugLog(std::string("No sound: ") + SDL_GetError());
         return;
