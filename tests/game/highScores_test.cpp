@@ -9,6 +9,7 @@
 
 #include "gameHarness.h"
 #include "highScores.h"
+#include "platform/blocking_guards.h"
 #include "platform/scratch_folder.h"
 #include "playerType.h"
 
@@ -292,6 +293,46 @@ TEST_F(HighScoresTest, PathThatCannotBeOpenedIsLeftAloneAndTheTableStillShows)
     table->draw(0, 0);
     testbackend::RecordDrawCalls(false);
     EXPECT_FALSE(testbackend::DrawCalls().empty());
+}
+
+TEST_F(HighScoresTest, FifoInPlaceOfTheFileNeitherHangsTheGameNorIsTouched)
+{
+    const FifoGuard fifo(folder.path(fileName()));
+    ASSERT_TRUE(fifo.made());
+    core->level = 4;
+    loseAndWaitForTable();
+    EXPECT_FALSE(fifo.blocked()) << "the game waited for the FIFO's other end";
+    EXPECT_TRUE(fifo.stillAFifo());
+    EXPECT_EQ(core->scoreTable->level[0], 4);
+    const auto& log = testbackend::DebugLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Cannot save the high scores to highscores1p.txt"), log.end());
+}
+
+TEST_F(HighScoresTest, FullDiskLeavesTheFileAsItWasOrNoFileAtAll)
+{
+    const Bytes old = fileOf({{6, 2, "Ann"}}, false);  // one record: the new seven are longer
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "a shorter file" : "no file");
+        if (existed) {
+            writeFile(old);
+        } else {
+            std::filesystem::remove(folder.path(fileName()));
+        }
+        testbackend::ClearDebugLog();
+        {
+            const FileSizeLimit fullDisk(existed ? old.size() : 0);
+            ASSERT_TRUE(fullDisk.set());
+            const auto table = offer(9, 1);
+            EXPECT_EQ(table->level[0], 9) << "the table in memory is still shown";
+        }
+        if (existed) {
+            EXPECT_EQ(readFile(), old) << "a failed save cut the file";
+        } else {
+            EXPECT_FALSE(fileExists(fileName())) << "an empty file was left behind";
+        }
+        const auto& log = testbackend::DebugLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "Cannot save the high scores to highscores1p.txt"), log.end());
+    }
 }
 
 TEST_F(HighScoresTest, RowsKeepTheirPlacesAndOnlyNewOnesPulse)
