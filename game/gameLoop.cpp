@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clockTicks.h"
 #include "coreType.h"
 #include "enemyType.h"
 #include "highScores.h"
@@ -100,11 +101,8 @@ void coreType::runFrame()
 void coreType::offerRestart()
 {
     if (bLost != 1) return;
-    // tick still holds the previous frame's time here. Measured as a
-    // wrap-around difference: lostTick + 3000 would overflow near the clock's wrap.
-    const int sinceLoss = static_cast<int>(static_cast<uint32_t>(tick) - static_cast<uint32_t>(lostTick));
-    const bool delayOver = sinceLoss > restartDelay;
-    if (restartPromptShown == 0 && delayOver) {
+    // tick still holds the previous frame's time here.
+    if (restartPromptShown == 0 && static_cast<int32_t>(elapsedMs(lostTick, tick)) > restartDelay) {
         scoreTable = HighScores::Create();
         scoreTable->addScore(*p);
         if (p2) scoreTable->addScore(*p2);
@@ -112,7 +110,8 @@ void coreType::offerRestart()
         WriteDebugLog("Press Enter to restart");
         restartPromptShown = 1;
     }
-    if (delayOver && (IsKeyHeld(KEY_ENTER) || IsKeyHeld(keyR))) {
+    // The prompt stands once the delay is over, however long ago the loss was.
+    if (restartPromptShown == 1 && (IsKeyHeld(KEY_ENTER) || IsKeyHeld(keyR))) {
         restartPromptShown = 0;
         scoreTable.reset();
         reset();
@@ -124,7 +123,7 @@ int coreType::measureFrameTime()
     // Unsigned difference of the 32-bit readings: after a restart tick is 0, and a
     // clock past 2^31 still gives a long frame (played as 50) instead of a negative one.
     const int reading = MillisecondClock();
-    const uint32_t elapsed = static_cast<uint32_t>(reading) - static_cast<uint32_t>(tick);
+    const uint32_t elapsed = elapsedMs(tick, reading);
     tick = reading;
     return elapsed > static_cast<uint32_t>(maxFrameTime) ? maxFrameTime : static_cast<int>(elapsed);
 }
@@ -296,10 +295,10 @@ void coreType::moveScoreTable(int frameTime)
 
 void coreType::advanceLevel(int liveAliens)
 {
-    if (bLost != 0) return;
     if (liveAliens == 0 && !special) {
-        progressLevel();
-    } else if (special && special->finished() == 1) {
+        if (bLost == 0) progressLevel();
+    } else if (special && special->finished() == 1 && bLost == 0) {
+        // Asked even in a lost game, which keeps its stage to the next reset.
         // Over when its time is, whatever aliens remain: progressLevel drops them.
         special.reset();
         progressLevel();

@@ -1,5 +1,7 @@
 #include "highScores.h"
 
+#include <cstdint>
+
 #include "coreType.h"
 #include "playerType.h"
 
@@ -28,11 +30,12 @@ std::shared_ptr<HighScores> HighScores::Create()
     const TStreamPtr in = TCStream::OpenFile(table->dataFileString, 1, 1);
     if (!in) return table;
     for (int i = 0; i < scoreCount && !in->Eof(); ++i) {
+        const int64_t start = in->Pos();
         const int readLevel = in->ReadInt();
         const int readKills = in->ReadInt();
-        // Every record the game writes goes on past its numbers, so one that
-        // ends inside them was cut short: its numbers are not to be trusted.
-        if (in->Eof()) break;
+        // A record cut inside its numbers cannot be trusted; one that ends
+        // right after them has an empty name.
+        if (in->Pos() - start < 8) break;
         table->level[i] = readLevel;
         table->kills[i] = readKills;
         table->rank[i] = coreType::getHighScoreRank(readLevel, readKills);
@@ -71,20 +74,25 @@ int HighScores::addScore(const playerType& player)
 void HighScores::save() const
 {
     // Overwritten in place and never truncated, so a file that cannot be
-    // opened is left exactly as it is.
+    // opened is left exactly as it is, and one that cannot grow too (the
+    // stream sees to that).
     TStreamPtr out = TCStream::OpenFile(dataFileString, 1, 1);
-    if (!out && !fileExists(dataFileString) && CreateEmptyFile(dataFileString))
+    bool created = false;
+    if (!out && !fileExists(dataFileString) && CreateEmptyFile(dataFileString)) {
+        created = true;
         out = TCStream::OpenFile(dataFileString, 1, 1);
-    if (!out) {
-        WriteDebugLog("Cannot save the high scores to " + dataFileString);
-        return;
     }
-    for (int i = 0; i < scoreCount; ++i) {
-        out->WriteInt(level[i]);
-        out->WriteInt(kills[i]);
-        out->WriteLine(name[i]);
+    if (out) {
+        for (int i = 0; i < scoreCount; ++i) {
+            out->WriteInt(level[i]);
+            out->WriteInt(kills[i]);
+            out->WriteLine(name[i]);
+        }
+        if (out->Close() == 1) return;
     }
-    out->Close();
+    WriteDebugLog("Cannot save the high scores to " + dataFileString);
+    // An empty file of our own making would only hide that nothing was saved.
+    if (created) RemoveFile(dataFileString);
 }
 
 int HighScores::move(int frameTime)

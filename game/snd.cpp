@@ -1,5 +1,7 @@
 #include "snd.h"
 
+#include "clockTicks.h"
+
 #include <cstdint>
 
 std::array<TChannelPtr, snd::CHANNEL_COUNT> snd::channels;
@@ -81,9 +83,9 @@ void snd::playBeam(const TSoundPtr& sound) { playRotating(sound, beamChannels, n
 void snd::playPlayerDamage(const TSoundPtr& sound)
 {
     const int now = MillisecondClock();
-    // Wrap-around difference of the 32-bit clock, compared as a signed int.
-    const int since = static_cast<int>(static_cast<uint32_t>(now) - static_cast<uint32_t>(lastDamageTime));
-    if (since < damageInterval) return;
+    // Compared unsigned: as a signed int a clock at 2^31 or more would read as
+    // long before the start, and no hit would sound for the next 24 days.
+    if (elapsedMs(lastDamageTime, now) < static_cast<uint32_t>(damageInterval)) return;
     lastDamageTime = now;
     if (sound) {
         sound->Play(damageChannel);

@@ -1,6 +1,8 @@
 #include "specialType.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "coreType.h"
 #include "playerType.h"
@@ -55,9 +57,11 @@ int specialType::finished() const
 
 int specialType::move(int frameTime)
 {
-    time += frameTime;
+    // A lost game keeps its stage running for as long as the table stands:
+    // the time stops at the int's end instead of overflowing into the past.
+    time = time > INT_MAX - frameTime ? INT_MAX : time + frameTime;
     // At most one spawn a frame: frames are never longer than the shortest period.
-    if (time <= spawnStart + spawned * spawnPeriod) return 0;
+    if (time <= spawnStart + static_cast<int64_t>(spawned) * spawnPeriod) return 0;
     ++spawned;
     if (makeSeekingBlocks == 1) {
         // One-player games draw no number for the choice.

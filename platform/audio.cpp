@@ -7,6 +7,7 @@
 #include "testing.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
@@ -23,6 +24,14 @@ namespace {
 
 constexpr int kMixRate = 44100;
 constexpr int kBlockFrames = 1024;  // the mixer works in blocks of at most this
+
+// What a sound file may claim. Ten minutes at the mixer's rate holds the
+// music and any effect many times over, and keeps a crafted header from
+// asking for gigabytes or for an absurd resampling ratio.
+constexpr int64_t kMaxSoundFrames = int64_t{10} * 60 * kMixRate;
+constexpr long kMinRate = 4000;
+constexpr long kMaxRate = 192000;
+constexpr int kMaxChannels = 8;
 
 }  // namespace
 
@@ -307,12 +316,31 @@ void audioCallback(void*, Uint8* stream, int length)
     mixFrames(reinterpret_cast<int16_t*>(stream), length / (2 * static_cast<int>(sizeof(int16_t))));
 }
 
+void silentAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// Without a sound card ALSA prints its search on stderr while SDL looks for a
+// device. The game is just silent then, which the debug log says; the handler
+// is set in the library SDL itself loads, when it is there at all.
+void quietenAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    // Kept loaded for the run, so the handler stays in place.
+    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(silentAlsaError);
+}
+
 void ensureDevice()
 {
     Mixer& m = mixer();
     if (platform_internal::testMode() || m.triedDevice)
         return;
     m.triedDevice = true;
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         WriteDebugLog(std::string("No sound: ") + SDL_GetError());
         return;
@@ -395,18 +423,32 @@ TChannelPtr place(TSound& sound, TChannelPtr channel, bool paused)
     return channel;  // what played before is released here, outside the lock
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+// Why a sound with this header is not taken, or null when it is fine.
+const char* formatProblem(int channels, long rate, int64_t frames)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    unsigned char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    if (channels < 1 || channels > kMaxChannels)
+        return "channels";
+    if (rate < kMinRate || rate > kMaxRate)
+        return "sample rate";
+    if (frames <= 0)
+        return "no samples";
+    if (frames > kMaxSoundFrames * rate / kMixRate)
+        return "too long";
+    return nullptr;
+}
+
+const char* wavProblem(const SDL_AudioSpec& spec, Uint32 length)
+{
+    const int bits = SDL_AUDIO_BITSIZE(spec.format);
+    if (bits != 8 && bits != 16 && bits != 32)
+        return "sample width";
+    const int frameBytes = std::max(1, static_cast<int>(spec.channels)) * bits / 8;
+    return formatProblem(spec.channels, spec.freq, static_cast<int64_t>(length / frameBytes));
+}
+
+void logRefusedSound(const std::string& path, const char* problem)
+{
+    WriteDebugLog("No sound from " + path + ": " + problem);
 }
 
 bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<int16_t>& pcm)
@@ -429,7 +471,10 @@ bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) < 0)
         return false;
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    const uint64_t workSize = static_cast<uint64_t>(length) * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
+    if (workSize > static_cast<uint64_t>(INT32_MAX))  // SDL counts the buffer in an int
+        return false;
+    std::vector<Uint8> work(static_cast<size_t>(workSize));
     std::memcpy(work.data(), data, length);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
@@ -441,7 +486,7 @@ bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std
     return true;
 }
 
-bool loadWav(const std::vector<unsigned char>& bytes, TSound::Impl& sound)
+bool loadWav(const std::string& path, const std::vector<unsigned char>& bytes, TSound::Impl& sound)
 {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source)
@@ -451,13 +496,16 @@ bool loadWav(const std::vector<unsigned char>& bytes, TSound::Impl& sound)
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length))
         return false;
-    const bool ok = convertWav(spec, data, length, sound.pcm);
+    const char* problem = wavProblem(spec, length);
+    const bool ok = !problem && convertWav(spec, data, length, sound.pcm);
+    if (problem)
+        logRefusedSound(path, problem);
     SDL_FreeWAV(data);
     sound.frames = static_cast<int64_t>(sound.pcm.size() / 2);
     return ok;
 }
 
-bool loadOgg(std::vector<unsigned char>&& bytes, TSound::Impl& sound)
+bool loadOgg(const std::string& path, std::vector<unsigned char>&& bytes, TSound::Impl& sound)
 {
     MemoryFile file{bytes.data(), bytes.size(), 0};
     OggVorbis_File vf{};
@@ -465,10 +513,12 @@ bool loadOgg(std::vector<unsigned char>&& bytes, TSound::Impl& sound)
         return false;
     const ogg_int64_t frames = ov_pcm_total(&vf, -1);
     const vorbis_info* info = ov_info(&vf, -1);
-    const bool ok = frames >= 0 && info && info->channels >= 1 && info->rate > 0;
+    const char* problem = info ? formatProblem(info->channels, info->rate, frames) : "no header";
     ov_clear(&vf);
-    if (!ok)
+    if (problem) {
+        logRefusedSound(path, problem);
         return false;
+    }
     sound.frames = frames;
     sound.ogg = std::move(bytes);
     return true;
@@ -506,12 +556,12 @@ TSoundPtr TAudioDriver::LoadSound(const std::string& path, int flags)
 {
     platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadSound, path, {flags});
     std::vector<unsigned char> bytes;
-    if (!readWholeFile(platform_internal::resolvePath(path), bytes))
+    if (!platform_internal::readRegularFile(platform_internal::resolvePath(path), bytes))
         return nullptr;
     auto data = std::make_shared<TSound::Impl>();
     data->loop = (flags & 1) != 0;
     const bool isOgg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-    if (!(isOgg ? loadOgg(std::move(bytes), *data) : loadWav(bytes, *data)))
+    if (!(isOgg ? loadOgg(path, std::move(bytes), *data) : loadWav(path, bytes, *data)))
         return nullptr;
     auto sound = std::make_shared<TSound>();
     sound->impl = data;

@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -155,8 +156,12 @@ TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
     FT_Library library = freeType();
     if (!library || size <= 0)
         return nullptr;
+    // Read by us, not by FreeType, so that only a regular file is opened.
+    std::vector<unsigned char> bytes;
+    if (!platform_internal::readRegularFile(platform_internal::resolvePath(path), bytes) || bytes.empty())
+        return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, platform_internal::resolvePath(path).c_str(), 0, &face) != 0)
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
         return nullptr;
     auto impl = std::make_shared<Impl>();
     impl->size = size;

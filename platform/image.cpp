@@ -93,7 +93,7 @@ bool decodeStream(FILE* file, Decoded& out)
 
 bool decodeFile(const std::string& path, Decoded& out)
 {
-    FILE* file = std::fopen(platform_internal::resolvePath(path).c_str(), "rb");
+    FILE* file = platform_internal::openRegularFileForReading(platform_internal::resolvePath(path));
     if (!file)
         return false;
     png_byte signature[8];

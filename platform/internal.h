@@ -1,6 +1,7 @@
 // Seams between the platform's own source files; the game never sees this.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ bool testMode();
 
 // Backslashes become directory separators.
 std::string resolvePath(const std::string& path);
+
+// Regular files only, opened so that a FIFO or a device in their place can
+// never block: anything else gives -1 (or none, or false).
+int openRegularFile(const std::string& resolvedPath, int access);
+FILE* openRegularFileForReading(const std::string& resolvedPath);
+bool readRegularFile(const std::string& resolvedPath, std::vector<unsigned char>& bytes);
 
 // Each module's part of testbackend::Enable.
 void resetGraphicsForTest();

@@ -248,19 +248,25 @@ public:
     std::string ReadLine();             // ends at LF, a 0 byte or the end; drops every CR
     void WriteLine(const std::string&); // writes CR LF after the text
     int Eof();
-    void Close();
+    int64_t Pos();                      // bytes from the start of the file
+    // 1 when everything written reached the file, which is on disk then.
+    int Close();
 
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
 
 struct TCStream {
-    // For reading and writing without truncation; none when missing.
+    // For reading and writing without truncation; none when missing or not
+    // a regular file. A write that would grow the file and cannot leaves it
+    // as it was.
     static TStreamPtr OpenFile(const std::string& path, int readable = 1, int writeable = 1);
 };
 
-// Replaces any file at the path by an empty one; 1 on success.
+// Replaces any regular file at the path by an empty one; 1 on success.
 int CreateEmptyFile(const std::string& path);
+// 1 when the file was there and is gone.
+int RemoveFile(const std::string& path);
 
 // ---------------------------------------------------------------- lists
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -189,7 +190,13 @@ int MillisecondClock()
 {
     if (inTestMode)
         return static_cast<int>(manualClock);
-    return static_cast<int>(static_cast<uint32_t>(SDL_GetTicks()));
+    // The machine's clock since boot, not SDL's since the library started: the
+    // game seeds its random numbers with this reading, so it must differ from
+    // run to run. Kept to 32 bits, it wraps like a 32-bit tick counter.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<int>(static_cast<uint32_t>(ms));
 }
 
 void SeedRandom(int seed)

@@ -111,7 +111,9 @@ TEST(CoreStartUp, OpensTheWindowAndStartsTheFirstGame)
         ASSERT_TRUE(beam);
         EXPECT_EQ(beam->parent, nullptr);
     }
-    // The back buffer is cleared to grey at the end of each frame.
+    // The first frame is drawn on grey, like every later one, which the end
+    // of each frame clears.
+    EXPECT_EQ(testbackend::ReadPixel(150, 100) & 0xFFFFFF, 0x808080u) << "nothing cleared before the first frame";
     gameHarness::runFrames(1, 16);
     EXPECT_EQ(testbackend::ReadPixel(150, 100) & 0xFFFFFF, 0x808080u);
 }

@@ -13,6 +13,7 @@
 
 #include "gameHarness.h"
 #include "highScores.h"
+#include "platform/blocking_guards.h"
 #include "platform/scratch_folder.h"
 #include "playerType.h"
 
@@ -247,7 +248,7 @@ TEST_F(HighScoresTest, ShortCutOrEmptyFilesGiveWhatTheyHoldAndAreMadeWhole)
         {"one record", first, {{6, 2, "Ann"}}},
         {"cut inside a level", cut({5, 0}), {{6, 2, "Ann"}}},
         {"cut inside the kills", cut({5, 0, 0, 0, 9}), {{6, 2, "Ann"}}},
-        {"cut after the kills", cut({5, 0, 0, 0, 9, 0, 0, 0}), {{6, 2, "Ann"}}},
+        {"ended right after the kills", cut({5, 0, 0, 0, 9, 0, 0, 0}), {{6, 2, "Ann"}, {5, 9, ""}}},
         {"cut inside a name", cut({5, 0, 0, 0, 9, 0, 0, 0, 'B', 'o'}), {{6, 2, "Ann"}, {5, 9, "Bo"}}},
         {"a name ended by a 0 byte", cut({5, 0, 0, 0, 9, 0, 0, 0, 'C', 0}), {{6, 2, "Ann"}, {5, 9, "C"}}},
     };
@@ -335,6 +336,46 @@ TEST_F(HighScoresTest, FileThatCanOnlyBeWrittenIsNeitherReadNorReplaced)
     EXPECT_EQ(readFile(), old) << "the file was replaced";
     const auto& log = testbackend::DebugLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "Cannot save the high scores to highscores1p.txt"), log.end());
+}
+
+TEST_F(HighScoresTest, FifoInPlaceOfTheFileNeitherHangsTheGameNorIsTouched)
+{
+    const FifoGuard fifo(folder.path(fileName()));
+    ASSERT_TRUE(fifo.made());
+    core->level = 4;
+    loseAndWaitForTable();
+    EXPECT_FALSE(fifo.blocked()) << "the game waited for the FIFO's other end";
+    EXPECT_TRUE(fifo.stillAFifo());
+    EXPECT_EQ(core->scoreTable->level[0], 4);
+    const auto& log = testbackend::DebugLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Cannot save the high scores to highscores1p.txt"), log.end());
+}
+
+TEST_F(HighScoresTest, FullDiskLeavesTheFileAsItWasOrNoFileAtAll)
+{
+    const Bytes old = fileOf({{6, 2, "Ann"}}, false);  // one record: the new seven are longer
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "a shorter file" : "no file");
+        if (existed) {
+            writeFile(old);
+        } else {
+            std::filesystem::remove(folder.path(fileName()));
+        }
+        testbackend::ClearDebugLog();
+        {
+            const FileSizeLimit fullDisk(existed ? old.size() : 0);
+            ASSERT_TRUE(fullDisk.set());
+            const auto table = offer(9, 1);
+            EXPECT_EQ(table->level[0], 9) << "the table in memory is still shown";
+        }
+        if (existed) {
+            EXPECT_EQ(readFile(), old) << "a failed save cut the file";
+        } else {
+            EXPECT_FALSE(fileExists(fileName())) << "an empty file was left behind";
+        }
+        const auto& log = testbackend::DebugLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "Cannot save the high scores to highscores1p.txt"), log.end());
+    }
 }
 
 TEST_F(HighScoresTest, RowsKeepTheirPlacesAndOnlyNewOnesPulse)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,8 +271,21 @@ TEST_F(SpecialTest, LostGameKeepsTheStageSpawningPastItsEnd)
     EXPECT_EQ(core->special, stage) << "not dropped while the game is lost";
     EXPECT_EQ(stage->finished(), 1);
     const int spawned = stage->spawned;
+    testbackend::ClearDebugLog();
     runFrames(50, 16);
     EXPECT_GT(stage->spawned, spawned);
+    // The loop still asks the stage every frame, before it looks at the loss.
+    const auto& log = testbackend::DebugLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Special stage finished"), 50);
+}
+
+TEST_F(SpecialTest, StageLeftRunningForWeeksStaysFinished)
+{
+    const auto stage = specialType::Create(1);
+    stage->time = INT_MAX - 10;
+    stage->move(50);
+    EXPECT_EQ(stage->time, INT_MAX) << "the stage's time ran past the int's end";
+    EXPECT_EQ(stage->finished(), 1);
 }
 
 }  // namespace

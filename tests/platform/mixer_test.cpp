@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include "oggEncoder.h"
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -276,6 +277,55 @@ TEST_F(MixerTest, MissingOrCorruptFilesGiveNoSound)
     TSound nothing;
     nothing.Play(channel);
     EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
+// The Ogg page starting at byte `at`, with `change` applied to it and its
+// checksum made right again, so that only the changed values are wrong.
+void alterPage(Bytes& ogg, size_t at, const std::function<void(unsigned char* header, unsigned char* body)>& change)
+{
+    const size_t headerLength = 27 + ogg[at + 26];
+    size_t bodyLength = 0;
+    for (size_t i = 0; i < ogg[at + 26]; ++i)
+        bodyLength += ogg[at + 27 + i];
+    change(&ogg[at], &ogg[at + headerLength]);
+    ogg_page page{&ogg[at], static_cast<long>(headerLength), &ogg[at + headerLength], static_cast<long>(bodyLength)};
+    ogg_page_checksum_set(&page);
+}
+
+TEST_F(MixerTest, AbsurdHeadersGiveNoSoundAndSaySo)
+{
+    // Long enough for pages of its own between the first and the last.
+    const Bytes ogg = oggBytes(44100, 1, 3 * 44100, [](int i, int) { return sine(i, 44100); });
+    Bytes slowOgg = ogg;  // the identification header's rate, little-endian at body offset 12
+    alterPage(slowOgg, 0, [](unsigned char*, unsigned char* body) {
+        body[12] = 1;
+        body[13] = body[14] = body[15] = 0;
+    });
+    Bytes endlessOgg = ogg;  // the last page's granule position: 2^62 samples in
+    const std::string capture = "OggS";
+    const size_t lastPage = std::find_end(endlessOgg.begin(), endlessOgg.end(), capture.begin(), capture.end()) -
+                            endlessOgg.begin();
+    alterPage(endlessOgg, lastPage, [](unsigned char* header, unsigned char*) {
+        for (int i = 0; i < 8; ++i)
+            header[6 + i] = i == 7 ? 0x40 : 0;
+    });
+    const std::pair<const char*, Bytes> files[] = {
+        // The sample-rate conversion would want gigabytes.
+        {"one hertz.wav", wavBytes(1, 1, 8, std::vector<int>(4000, 128))},
+        {"no samples.wav", wavBytes(44100, 1, 16, {})},
+        {"eleven minutes.wav", wavBytes(4000, 1, 8, std::vector<int>(11 * 60 * 4000, 128))},
+        {"one hertz.ogg", slowOgg},
+        {"endless.ogg", endlessOgg},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        testbackend::ClearDebugLog();
+        folder.write(name, bytes);
+        EXPECT_FALSE(load(name));
+        const auto& log = testbackend::DebugLog();
+        EXPECT_TRUE(log.size() == 1 && log[0].rfind("No sound from " + folder.path(name) + ": ", 0) == 0)
+            << "log: " << testing::PrintToString(log);
+    }
 }
 
 TEST_F(MixerTest, OggPlaysLoopsAndEnds)
