@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "testing.h"
 
@@ -30,6 +31,38 @@ void start()
     }
     privateFolder = pattern;
     std::atexit(removeFolder);
+}
+
+void keepPathsAbsolute(int* argc, char*** argv)
+{
+    static std::vector<std::string> kept;
+    static std::vector<char*> pointers;
+    const std::string here = std::filesystem::current_path().string() + "/";
+    bool prefixGiven = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        for (const std::string flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
+            if (arg.rfind(flag, 0) == 0) {
+                prefixGiven = true;
+                if (arg.size() > flag.size() && arg[flag.size()] != '/') {
+                    arg.insert(flag.size(), here);
+                }
+            }
+        }
+        if (i > 0 && !arg.empty() && arg[0] != '-' && arg[0] != '/') {
+            arg = here + arg;
+        }
+        kept.push_back(arg);
+    }
+    if (!prefixGiven) {
+        kept.push_back("-artifact_prefix=" + here);
+    }
+    for (std::string& arg : kept) {
+        pointers.push_back(arg.data());
+    }
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(kept.size());
+    *argv = pointers.data();
 }
 
 const std::string& folder()

@@ -12,6 +12,11 @@ namespace fuzzTarget {
 // fresh temporary folder of this process. Call once, from LLVMFuzzerInitialize.
 void start();
 
+// For a target that works inside its private folder: the paths libFuzzer is
+// given (corpus folders, inputs, where crashes go, by default the working
+// folder) made absolute first, so they still mean what the caller meant.
+void keepPathsAbsolute(int* argc, char*** argv);
+
 // The private folder, without a trailing slash.
 const std::string& folder();
 

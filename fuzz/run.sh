@@ -12,6 +12,8 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(picture sound font scoreFile)
 
 mkdir -p "$build/crashes" "$build/fuzz-logs"
+# The targets' private folders: the score file is written and synced every run.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions="$top/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1

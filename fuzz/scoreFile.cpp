@@ -166,8 +166,9 @@ Bytes readScoreFile()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    fuzzTarget::keepPathsAbsolute(argc, argv);
     fuzzTarget::start();
     // The core reads its pictures and sounds from beside the program; the
     // score file goes only into the private folder, never beside the build.
