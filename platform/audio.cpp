@@ -437,7 +437,10 @@ bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std
         return false;
     const size_t produced = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
     pcm.resize(produced / (2 * sizeof(int16_t)) * 2);
-    std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+    // Too few samples to last one frame at the mixer's rate give a silent
+    // sound, and an empty vector may hold no storage at all.
+    if (!pcm.empty())
+        std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
     return true;
 }
 

@@ -327,6 +327,18 @@ TEST_F(MixerTest, AWavClaimingMoreThanItHoldsCostsOnlyWhatItHolds)
     EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
 }
 
+// One sample at twice the mixer's rate is less than one frame once converted.
+TEST_F(MixerTest, AWavShorterThanOneMixerFrameLoadsSilent)
+{
+    folder.write("blip.wav", wavBytes(88200, 1, 16, {1000}));
+    TSoundPtr sound = load("blip.wav");
+    ASSERT_TRUE(sound);
+    TChannelPtr channel = sound->Play();
+    testbackend::MixAudio(10);
+    EXPECT_EQ(peak(testbackend::MixedSamples()), 0);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
 TEST_F(MixerTest, OggPlaysLoopsAndEnds)
 {
     constexpr int kFrames = 22050;
