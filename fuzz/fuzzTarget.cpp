@@ -41,7 +41,7 @@ void keepPathsAbsolute(int* argc, char*** argv)
     bool prefixGiven = false;
     for (int i = 0; i < *argc; ++i) {
         std::string arg = (*argv)[i];
-        for (const std::string flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
+        for (const std::string& flag : {std::string("-artifact_prefix="), std::string("-exact_artifact_path=")}) {
             if (arg.rfind(flag, 0) == 0) {
                 prefixGiven = true;
                 if (arg.size() > flag.size() && arg[flag.size()] != '/') {

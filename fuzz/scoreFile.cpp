@@ -55,12 +55,12 @@ Loaded expectedLoad(const Bytes& file)
 {
     Loaded loaded;
     size_t at = 0;
-    for (int& i = loaded.reached; i < HighScores::scoreCount && at < file.size(); ++i) {
+    while (loaded.reached < HighScores::scoreCount && at < file.size()) {
         if (file.size() - at < 8) {
-            loaded.cut = i;
+            loaded.cut = loaded.reached;
             break;
         }
-        Entry& entry = loaded.entries[i];
+        Entry& entry = loaded.entries[loaded.reached++];
         entry.level = readInt(&file[at]);
         entry.kills = readInt(&file[at + 4]);
         at += 8;
