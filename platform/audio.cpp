@@ -482,12 +482,43 @@ bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std
         return false;
     const size_t produced = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
     pcm.resize(produced / (2 * sizeof(int16_t)) * 2);
-    std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+    // Too few samples to last one frame at the mixer's rate give a silent
+    // sound, and an empty vector may hold no storage at all.
+    if (!pcm.empty())
+        std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
     return true;
 }
 
-bool loadWav(const std::string& path, const std::vector<unsigned char>& bytes, TSound::Impl& sound)
+// SDL allocates every chunk at the length its header claims before it reads
+// it, so a few bytes claiming gigabytes would take them. No chunk can hold
+// more than the file has left: the lengths are cut to that, and a file that
+// really was cut short still plays what it holds.
+std::vector<unsigned char> withChunksInFile(const std::vector<unsigned char>& bytes)
 {
+    std::vector<unsigned char> bounded = bytes;
+    const auto fitLength = [&](size_t at) {
+        const uint32_t claimed = uint32_t{bounded[at]} | uint32_t{bounded[at + 1]} << 8 |
+                                 uint32_t{bounded[at + 2]} << 16 | uint32_t{bounded[at + 3]} << 24;
+        const size_t left = bounded.size() - (at + 4);
+        if (claimed <= left)
+            return size_t{claimed};
+        for (int i = 0; i < 4; ++i)
+            bounded[at + static_cast<size_t>(i)] = static_cast<unsigned char>(left >> (8 * i));
+        return left;
+    };
+    if (bounded.size() < 12)
+        return bounded;
+    fitLength(4);
+    for (size_t at = 12; at + 8 <= bounded.size();) {
+        const size_t length = fitLength(at + 4);
+        at += 8 + length + (length & 1);  // chunks are padded to even lengths
+    }
+    return bounded;
+}
+
+bool loadWav(const std::string& path, const std::vector<unsigned char>& file, TSound::Impl& sound)
+{
+    const std::vector<unsigned char> bytes = withChunksInFile(file);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source)
         return false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz
+# target for a while in a clang build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/deps.sh"
@@ -23,3 +24,9 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" run
 # A real window loads and unloads X11 libraries whose leftovers have no stack to
 # suppress by; the real programs are checked for memory errors, the unit tests for leaks.
 ASAN_OPTIONS=detect_leaks=0 run_ctest "$top/build-sanitize" -R '^e2e_'
+
+# The file readers against arbitrary bytes, about 20 seconds each.
+cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIVOX_SANITIZE=ON \
+  -DZARNIVOX_FUZZ=ON -DZARNIVOX_BENCH=OFF > /dev/null
+cmake --build "$top/build-fuzz" -j"$jobs" --target fuzz_targets
+bash "$top/fuzz/run.sh" "$top/build-fuzz" 20

@@ -2,6 +2,7 @@
 #include "platform/scratch_folder.h"
 #include "testing.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include "oggEncoder.h"
 #include <ogg/ogg.h>
@@ -326,6 +327,66 @@ TEST_F(MixerTest, AbsurdHeadersGiveNoSoundAndSaySo)
         EXPECT_TRUE(log.size() == 1 && log[0].rfind("No sound from " + folder.path(name) + ": ", 0) == 0)
             << "log: " << testing::PrintToString(log);
     }
+}
+
+// The largest block SDL is asked for while installed; SDL's own functions do the work.
+class LargestSdlAllocation {
+public:
+    LargestSdlAllocation()
+    {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        SDL_SetMemoryFunctions(
+            [](size_t size) { return note(size), malloc_(size); },
+            [](size_t count, size_t size) { return note(count * size), calloc_(count, size); },
+            [](void* block, size_t size) { return note(size), realloc_(block, size); }, free_);
+        largest_ = 0;
+    }
+    ~LargestSdlAllocation() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    static size_t largest() { return largest_; }
+
+private:
+    static void note(size_t size) { largest_ = std::max(largest_, size); }
+    static inline SDL_malloc_func malloc_;
+    static inline SDL_calloc_func calloc_;
+    static inline SDL_realloc_func realloc_;
+    static inline SDL_free_func free_;
+    static inline size_t largest_ = 0;
+};
+
+TEST_F(MixerTest, AWavClaimingMoreThanItHoldsCostsOnlyWhatItHolds)
+{
+    std::vector<int> ramp;
+    for (int i = 0; i < kRampFrames; ++i)
+        ramp.push_back(rampValue(i));
+    Bytes wav = wavBytes(44100, 1, 16, ramp);
+    // The data chunk's length (after "data" at 36) claims 256 MB.
+    wav[40 + 3] = 0x10;
+    folder.write("claims.wav", wav);
+    TSoundPtr sound;
+    {
+        LargestSdlAllocation watch;
+        sound = load("claims.wav");
+        EXPECT_LT(LargestSdlAllocation::largest(), size_t{1} << 20) << "bytes asked for a " << wav.size() << "-byte file";
+    }
+    ASSERT_TRUE(sound);
+    TChannelPtr channel = sound->Play();
+    testbackend::MixAudio(kRampFrames + 10);
+    EXPECT_EQ(left(0), rampValue(0));
+    EXPECT_EQ(left(kRampFrames - 1), rampValue(kRampFrames - 1));
+    EXPECT_EQ(left(kRampFrames), 0);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
+}
+
+// One sample at twice the mixer's rate is less than one frame once converted.
+TEST_F(MixerTest, AWavShorterThanOneMixerFrameLoadsSilent)
+{
+    folder.write("blip.wav", wavBytes(88200, 1, 16, {1000}));
+    TSoundPtr sound = load("blip.wav");
+    ASSERT_TRUE(sound);
+    TChannelPtr channel = sound->Play();
+    testbackend::MixAudio(10);
+    EXPECT_EQ(peak(testbackend::MixedSamples()), 0);
+    EXPECT_FALSE(testbackend::QueryChannel(channel).playing);
 }
 
 TEST_F(MixerTest, OggPlaysLoopsAndEnds)
