@@ -51,7 +51,7 @@ inline void expectBurst(const particleGroupType& group, const PowerUpAttachment&
     }
     ASSERT_FALSE(expected.empty());
     ASSERT_FALSE(made.empty());
-    EXPECT_EQ(made.front(), expected.front()) << "the top-left particle: x, y, r, g, b";
+    EXPECT_EQ(made.front(), expected.front()) << "the first particle: x, y, r, g, b";
     EXPECT_EQ(made, expected);
 }
 

@@ -141,8 +141,13 @@ testing::AssertionResult drawsAsFile(const TImagePtr& image, const std::string& 
         return testing::AssertionFailure() << "picture is " << image->width << " x " << image->height << ", "
                                            << path << " is " << file->width << " x " << file->height;
     }
-    if (drawnAlone(image) != drawnAlone(file)) {
-        return testing::AssertionFailure() << "picture draws differently from " << path;
+    const std::vector<uint32_t> drawn = drawnAlone(image);
+    const std::vector<uint32_t> wanted = drawnAlone(file);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != wanted[i]) {
+            return testing::AssertionFailure() << "picture draws differently from " << path << ", first at ("
+                                               << i % image->width << ", " << i / image->width << ")";
+        }
     }
     return testing::AssertionSuccess();
 }
