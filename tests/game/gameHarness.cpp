@@ -1,10 +1,14 @@
 #include "gameHarness.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "snd.h"
+#include "testing.h"
 
 namespace gameHarness {
 
@@ -107,6 +111,44 @@ std::shared_ptr<enemyType> holdWave()
     gameCore->alienList->Clear();
     gameCore->special.reset();
     return addStillAlien(0.0, -100.0);
+}
+
+namespace {
+
+std::vector<uint32_t> drawnAlone(const TImagePtr& image)
+{
+    ClearBackBuffer();
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1.0f);
+    DrawImageAt(image, 0.0f, 0.0f);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) pixels.push_back(testbackend::ReadPixel(x, y));
+    }
+    ClearBackBuffer();
+    return pixels;
+}
+
+}  // namespace
+
+testing::AssertionResult drawsAsFile(const TImagePtr& image, const std::string& path)
+{
+    const TImagePtr file = TImage::Load(path, -1);
+    if (!file) return testing::AssertionFailure() << "cannot load " << path;
+    if (!image) return testing::AssertionFailure() << "no picture where " << path << " belongs";
+    if (image->width != file->width || image->height != file->height) {
+        return testing::AssertionFailure() << "picture is " << image->width << " x " << image->height << ", "
+                                           << path << " is " << file->width << " x " << file->height;
+    }
+    const std::vector<uint32_t> drawn = drawnAlone(image);
+    const std::vector<uint32_t> wanted = drawnAlone(file);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != wanted[i]) {
+            return testing::AssertionFailure() << "picture draws differently from " << path << ", first at ("
+                                               << i % image->width << ", " << i / image->width << ")";
+        }
+    }
+    return testing::AssertionSuccess();
 }
 
 }  // namespace gameHarness

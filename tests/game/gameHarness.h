@@ -44,6 +44,11 @@ std::shared_ptr<enemyType> addStillAlien(double x, double y);
 // window, so that no level starts on its own. Returns that alien.
 std::shared_ptr<enemyType> holdWave();
 
+// Whether the picture draws pixel for pixel as the file at the game path does,
+// each alone on a cleared back buffer. Pointers cannot tell which file a
+// picture came from; what it shows can.
+testing::AssertionResult drawsAsFile(const TImagePtr& image, const std::string& path);
+
 // A fresh game before every test; override args() for other switches.
 class GameTest : public ::testing::Test {
 protected:

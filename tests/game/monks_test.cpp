@@ -53,6 +53,7 @@ TEST_F(MonkTest, CreateLoadsBothShotsAndSetsTheFall)
     EXPECT_EQ(m->sleeptime, 0);
     ASSERT_TRUE(m->image);
     EXPECT_EQ(m->image, m->set->setImage);
+    EXPECT_TRUE(gameHarness::drawsAsFile(m->image, "resources\\gfx\\monk.png")) << "both hands loaded";
     EXPECT_EQ(m->width, m->image->width);
 }
 
@@ -167,7 +168,8 @@ TEST_F(MonkTest, ItsTwoShotsLeaveOneSideAtATimeAndThenTheGunIsEmpty)
     for (const Case c : {Case{0.7, -1}, Case{0.5, 1}, Case{0.0, 1}}) {
         core->shotFirstEmpty = 0;
         auto m = addMonk(100.0, 200.0);
-        const TImagePtr oneLeft = c.firstSide < 0 ? m->set->specImage[0] : m->set->specImage[1];
+        // The picture of the hand still loaded: monk01 the right, monk10 the left.
+        const char* oneLeft = c.firstSide < 0 ? "resources\\gfx\\monk01.png" : "resources\\gfx\\monk10.png";
         testbackend::ScriptRandomReals({c.draw});
         const int playedBefore = timesPlayed(m->set->soundShoot);
 
@@ -193,7 +195,7 @@ TEST_F(MonkTest, ItsTwoShotsLeaveOneSideAtATimeAndThenTheGunIsEmpty)
             EXPECT_GT(shot.speed, 0.0);
             EXPECT_EQ(m->bLeft, gun == 1 && side > 0 ? 1 : 0);
             EXPECT_EQ(m->bRight, gun == 1 && side < 0 ? 1 : 0);
-            EXPECT_EQ(m->image, gun == 1 ? oneLeft : m->set->specImage[2]);
+            EXPECT_TRUE(gameHarness::drawsAsFile(m->image, gun == 1 ? oneLeft : "resources\\gfx\\monk00.png"));
         }
         EXPECT_EQ(m->width, m->set->setImage->width) << "the size stays that of the full picture";
     }

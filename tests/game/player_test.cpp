@@ -6,6 +6,8 @@
 #include "fighterFixture.h"
 #include "gameHarness.h"
 #include "playerType.h"
+#include "powerUp.h"
+#include "powerUpAttachment.h"
 #include "shotType.h"
 #include "snd.h"
 
@@ -273,22 +275,59 @@ TEST_F(PlayerTest, TouchingShotDoesNotHit)
     EXPECT_EQ(shot->bLive, 1);
 }
 
-TEST_F(PlayerTest, DamagedBubbleBurstsWhenItsTimeIsSpent)
+TEST_F(PlayerTest, TheBubbleIsTimedOnlyOnceHurtAndBurstsWhenSpentOrBroken)
 {
-    fighter->bBubble = 1;
-    fighter->bubbleHealth = 100.0;
-    fighter->bubbleTime = 1000;
-    fighter->anyBonus = 2;
-    fighter->move(50);
-    EXPECT_EQ(fighter->bubbleTime, 1000) << "an unharmed bubble is not timed";
+    struct bubbleCase {
+        const char* name;
+        double health;
+        int frames;  // of 50 ms
+        int timeAfter;
+        bool bursts;
+        double healthAfter;
+    };
+    const bubbleCase cases[] = {
+        {"unharmed", 100.0, 1, 1000, false, 100.0},
+        {"99 counts as unharmed", 99.0, 1, 1000, false, 99.0},
+        {"just below 99", 98.9, 1, 950, false, 98.9},
+        {"one frame short of its time", 70.0, 19, 50, false, 70.0},
+        {"its time spent", 70.0, 20, 0, true, 0.0},
+        {"broken by hits", -5.0, 1, 950, true, -5.0},
+        {"worn down to exactly 0", 0.0, 1, 950, true, 0.0},
+    };
+    for (const bubbleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fighter->x = 100.7;
+        fighter->bBubble = 1;
+        fighter->bubbleHealth = c.health;
+        fighter->bubbleTime = 1000;
+        fighter->anyBonus = 2;
+        const int groups = core->ptFirstEmpty;
+        for (int frame = 0; frame < c.frames; ++frame) fighter->move(50);
+        EXPECT_EQ(fighter->bubbleTime, c.timeAfter);
+        EXPECT_EQ(fighter->bubbleHealth, c.healthAfter);
+        EXPECT_EQ(fighter->bBubble, c.bursts ? 0 : 1);
+        EXPECT_EQ(fighter->anyBonus, c.bursts ? 1 : 2);
+        ASSERT_EQ(core->ptFirstEmpty, groups + (c.bursts ? 1 : 0)) << "a burst is one particle group";
+        if (c.bursts) {
+            // From the fighter's corner truncated, at the bubble's offset.
+            fighterFixture::expectBurst(*core->ptArray[groups], "partbubble", 74, 380);
+        }
+    }
+}
 
-    fighter->bubbleHealth = 70.0;
-    for (int frame = 0; frame < 19; ++frame) fighter->move(50);
-    EXPECT_EQ(fighter->bBubble, 1);
-    fighter->move(50);
-    EXPECT_EQ(fighter->bBubble, 0);
-    EXPECT_EQ(fighter->bubbleHealth, 0.0);
-    EXPECT_EQ(fighter->anyBonus, 1);
+TEST_F(PlayerTest, AHitBurstsTheAttachmentsWhereItPushedTheFighterTo)
+{
+    fighter->x = 135.7;
+    fighter->bDouble = 1;
+    fighter->bBubble = 1;  // spent: it no longer takes hits
+    fighter->bubbleHealth = 0.0;
+    enemyShotOnFighter();
+    const int first = core->ptFirstEmpty;
+    fighter->doCollisions();
+    ASSERT_EQ(fighter->y, 430.0) << "a monk shot pushes 30 pixels";
+    ASSERT_EQ(core->ptFirstEmpty, first + 2);
+    fighterFixture::expectBurst(*core->ptArray[first], "partdouble", 137, 441);
+    fighterFixture::expectBurst(*core->ptArray[first + 1], "partbubble", 109, 410);
 }
 
 TEST_F(PlayerTest, ClimbsBackToItsLineFromBelowOnly)

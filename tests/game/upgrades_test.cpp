@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fighterFixture.h"
 #include "gameHarness.h"
 #include "messageType.h"
 #include "particleGroupType.h"
@@ -17,6 +18,8 @@
 #include "sourcePicture.h"
 
 namespace {
+
+using fighterFixture::expectBurst;
 
 class UpgradeTest : public gameHarness::GameTest {
 protected:
@@ -232,29 +235,6 @@ TEST_F(UpgradeTest, LosingTheUpgradesRestoresEveryDefault)
     }
 }
 
-// The particles of one burst: one per visible pixel of the picture, column
-// by column, from the fighter's corner moved by the attachment's offset.
-void expectBurst(const particleGroupType& group, const std::string& picture, int cornerX, int cornerY)
-{
-    const explosionMap map = sourceExplosionMap(picture);
-    std::vector<std::vector<int>> expected;
-    for (int i = 0; i < map.width; ++i) {
-        for (int j = 0; j < map.height; ++j) {
-            const uint32_t pixel = map.at(i, j);
-            if (pixel >> 24 == 0) continue;
-            expected.push_back({cornerX + i, cornerY + j, static_cast<int>(pixel >> 16 & 0xFF),
-                                static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)});
-        }
-    }
-    std::vector<std::vector<int>> made;
-    for (const particleType& p : group.ptArray) {
-        EXPECT_EQ(p.expType, particleType::SMALLSCATTER);
-        made.push_back({static_cast<int>(p.x), static_cast<int>(p.y), p.r, p.g, p.b});
-    }
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(made, expected);
-}
-
 TEST_F(UpgradeTest, WornAttachmentsBurstFromWhereTheyAreDrawn)
 {
     fighter->x = 135.7;
@@ -274,13 +254,18 @@ TEST_F(UpgradeTest, AttachmentsHoldTheirPicturesAndOffsets)
     struct attachmentCase {
         const char* file;
         int xOff, yOff;
+        TImagePtr playerType::*picture;  // the fighter's drawn copy
     };
     const attachmentCase cases[powerUp::powerTypes] = {
-        {"partdouble", 2, 11}, {"partrapid", -3, 22}, {"partspikes", -19, 16}, {"partheight", 0, 45},
-        {"partmega", -1, 35},  {"partcannon", 4, 1},  {"partfast", 4, 25},    {"partbubble", -26, -20},
+        {"partdouble", 2, 11, &playerType::doubleImage},   {"partrapid", -3, 22, &playerType::rapidImage},
+        {"partspikes", -19, 16, &playerType::spikeImage},  {"partheight", 0, 45, &playerType::heightImage},
+        {"partmega", -1, 35, &playerType::megaImage},      {"partcannon", 4, 1, &playerType::cannonImage},
+        {"partfast", 4, 25, &playerType::fastImage},       {"partbubble", -26, -20, &playerType::bubbleImage},
     };
     for (int type = 0; type < powerUp::powerTypes; ++type) {
         SCOPED_TRACE(cases[type].file);
+        const std::string path = std::string("resources\\gfx\\") + cases[type].file + ".png";
+        EXPECT_TRUE(gameHarness::drawsAsFile(fighter->*cases[type].picture, path));
         const PowerUpAttachment* part = PowerUpAttachment::get(type);
         ASSERT_TRUE(part);
         EXPECT_EQ(part->xOff, cases[type].xOff);
