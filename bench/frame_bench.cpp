@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "coreType.h"
+#include "core/coreType.h"
 #include "playedMoment.h"
-#include "playerType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "coreType.h"
-#include "particleGroupType.h"
-#include "shotType.h"
+#include "core/coreType.h"
+#include "effects/particleGroupType.h"
+#include "shots/shotType.h"
 #include "testing.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "playedMoment.h"
 
 #include "gameHarness.h"
-#include "playerType.h"
+#include "fighter/playerType.h"
 #include "testing.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // measure it again.
 #pragma once
 
-#include "coreType.h"
+#include "core/coreType.h"
 
 struct momentScript {
     // The cheat-mode digit key that jumps to the level wanted (7: level 14).

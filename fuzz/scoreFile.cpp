@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "coreType.h"
+#include "core/coreType.h"
 #include "fuzzTarget.h"
-#include "highScores.h"
-#include "playerType.h"
+#include "play/highScores.h"
+#include "fighter/playerType.h"
 #include "testing.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Program entry: the whole run, then the platform closes the window and stops the sound.
-#include "coreType.h"
+#include "core/coreType.h"
 #include "platform.h"
 
 int main(int argc, char** argv)

@@ -1,12 +1,12 @@
 // What the three alien kinds share: their settings, the gun countdown, the
 // test against the shot pool with the kill credit, and death.
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 
-#include "coreType.h"
-#include "particleGroupType.h"
-#include "playerType.h"
-#include "shotType.h"
-#include "snd.h"
+#include "core/coreType.h"
+#include "effects/particleGroupType.h"
+#include "fighter/playerType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drawable.h"
+#include "base/drawable.h"
 
 // Explosion map: pixels 0xAARRGGBB indexed [x, y].
 struct explosionMap {

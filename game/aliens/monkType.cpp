@@ -1,12 +1,12 @@
 // A monk falls while swinging across the centre line, fires its two shots one
 // at a time, and whatever it still carries when it dies.
-#include "monkType.h"
+#include "aliens/monkType.h"
 
 #include <cmath>
 
-#include "coreType.h"
-#include "shotType.h"
-#include "snd.h"
+#include "core/coreType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
 
 namespace {
 

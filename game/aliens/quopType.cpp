@@ -1,11 +1,11 @@
 // Quops walk in 50-pixel bands and fire growing beams from their centre.
-#include "quopType.h"
+#include "aliens/quopType.h"
 
 #include <algorithm>
 
-#include "coreType.h"
-#include "playerType.h"
-#include "snd.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
+#include "base/snd.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A star rests, jumps toward a random point below it, slides to a halt under
 // friction and rests again, a little shorter each time.
-#include "starType.h"
+#include "aliens/starType.h"
 
 #include <algorithm>
 #include <cmath>

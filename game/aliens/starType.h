@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 
 class starType : public enemyType {
 public:

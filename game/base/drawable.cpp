@@ -1,6 +1,6 @@
-#include "drawable.h"
+#include "base/drawable.h"
 
-#include "windowType.h"
+#include "base/windowType.h"
 
 int drawable::draw(int xOff, int yOff)
 {

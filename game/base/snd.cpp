@@ -1,6 +1,6 @@
-#include "snd.h"
+#include "base/snd.h"
 
-#include "clockTicks.h"
+#include "base/clockTicks.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "windowType.h"
+#include "base/windowType.h"
 
 #include "platform.h"
 

@@ -1,16 +1,16 @@
-#include "coreType.h"
+#include "core/coreType.h"
 
-#include "enemyType.h"
-#include "messageType.h"
-#include "particleGroupType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "powerUpAttachment.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "snd.h"
-#include "specialType.h"
-#include "windowType.h"
+#include "aliens/enemyType.h"
+#include "play/messageType.h"
+#include "effects/particleGroupType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "fighter/powerUpAttachment.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
+#include "play/specialType.h"
+#include "base/windowType.h"
 
 std::shared_ptr<coreType> gameCore;
 

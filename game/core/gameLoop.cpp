@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "clockTicks.h"
-#include "coreType.h"
-#include "enemyType.h"
-#include "highScores.h"
-#include "messageType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "snd.h"
-#include "specialType.h"
-#include "windowType.h"
+#include "base/clockTicks.h"
+#include "core/coreType.h"
+#include "aliens/enemyType.h"
+#include "play/highScores.h"
+#include "play/messageType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
+#include "play/specialType.h"
+#include "base/windowType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The shot pool: a fixed array whose last slot lies outside play.
-#include "coreType.h"
-#include "heightSort.h"
-#include "shotType.h"
+#include "core/coreType.h"
+#include "base/heightSort.h"
+#include "shots/shotType.h"
 
 int coreType::addShot(const std::shared_ptr<shotType>& shot)
 {

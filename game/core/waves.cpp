@@ -1,15 +1,15 @@
 // The start of every level: its messages and its wave.
-#include "waves.h"
+#include "core/waves.h"
 
 #include <initializer_list>
 #include <string>
 
-#include "coreType.h"
-#include "enemyType.h"
-#include "monkType.h"
-#include "quopType.h"
-#include "specialType.h"
-#include "starType.h"
+#include "core/coreType.h"
+#include "aliens/enemyType.h"
+#include "aliens/monkType.h"
+#include "aliens/quopType.h"
+#include "play/specialType.h"
+#include "aliens/starType.h"
 
 namespace {
 

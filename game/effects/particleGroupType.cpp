@@ -1,7 +1,7 @@
-#include "particleGroupType.h"
+#include "effects/particleGroupType.h"
 
-#include "coreType.h"
-#include "heightSort.h"
+#include "core/coreType.h"
+#include "base/heightSort.h"
 
 #include <algorithm>
 

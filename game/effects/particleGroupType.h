@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "drawable.h"
-#include "particleType.h"
+#include "base/drawable.h"
+#include "effects/particleType.h"
 
 class coreType;
 

@@ -1,9 +1,9 @@
-#include "particleType.h"
+#include "effects/particleType.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "shotType.h"
+#include "shots/shotType.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "coreType.h"
+#include "core/coreType.h"
 
 class shotType;
 

@@ -1,10 +1,10 @@
 // The automatic player: steers away from beams and falling shots, toward the
 // lowest alien, and fires whenever it can.
-#include "coreType.h"
-#include "playerType.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "windowType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "base/windowType.h"
 
 namespace {
 

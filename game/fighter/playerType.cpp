@@ -1,11 +1,11 @@
-#include "playerType.h"
+#include "fighter/playerType.h"
 
-#include "coreType.h"
-#include "powerUp.h"
-#include "powerUpAttachment.h"
-#include "shotType.h"
-#include "snd.h"
-#include "windowType.h"
+#include "core/coreType.h"
+#include "play/powerUp.h"
+#include "fighter/powerUpAttachment.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
+#include "base/windowType.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "drawable.h"
+#include "base/drawable.h"
 
 class playerType : public creatureType {
 public:

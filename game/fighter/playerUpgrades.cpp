@@ -2,11 +2,11 @@
 // drawn with the attachments it wears.
 #include <string>
 
-#include "coreType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "powerUpAttachment.h"
-#include "snd.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "fighter/powerUpAttachment.h"
+#include "base/snd.h"
 
 namespace {
 

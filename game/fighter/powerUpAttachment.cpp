@@ -1,9 +1,9 @@
-#include "powerUpAttachment.h"
+#include "fighter/powerUpAttachment.h"
 
-#include "coreType.h"
-#include "particleGroupType.h"
-#include "particleType.h"
-#include "powerUp.h"
+#include "core/coreType.h"
+#include "effects/particleGroupType.h"
+#include "effects/particleType.h"
+#include "play/powerUp.h"
 
 std::array<std::shared_ptr<PowerUpAttachment>, 8> powerUpAttachments;
 

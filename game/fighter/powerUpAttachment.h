@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 
 class PowerUpAttachment {
 public:

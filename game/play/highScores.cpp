@@ -1,9 +1,9 @@
-#include "highScores.h"
+#include "play/highScores.h"
 
 #include <cstdint>
 
-#include "coreType.h"
-#include "playerType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "drawable.h"
+#include "base/drawable.h"
 
 class playerType;
 

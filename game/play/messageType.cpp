@@ -1,6 +1,6 @@
-#include "messageType.h"
+#include "play/messageType.h"
 
-#include "coreType.h"
+#include "core/coreType.h"
 
 namespace {
 constexpr float defaultAlphaDrain = 0.0002f;

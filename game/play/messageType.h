@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "drawable.h"
+#include "base/drawable.h"
 
 class messageType : public drawable {
 public:

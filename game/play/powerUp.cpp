@@ -1,9 +1,9 @@
 // Falling power-ups. Every pass over the chain handles the rest of the chain
 // before the power-up itself, so the head is moved and drawn last.
-#include "powerUp.h"
+#include "play/powerUp.h"
 
-#include "coreType.h"
-#include "playerType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
 
 std::array<TImagePtr, powerUp::powerTypes> powerUpImages;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "drawable.h"
+#include "base/drawable.h"
 
 class playerType;
 

@@ -1,7 +1,7 @@
 #include <array>
 
-#include "coreType.h"
-#include "playerType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "specialType.h"
+#include "play/specialType.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "coreType.h"
-#include "playerType.h"
-#include "shotType.h"
-#include "windowType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
+#include "shots/shotType.h"
+#include "base/windowType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "shotType.h"
+#include "shots/shotType.h"
 
-#include "particleType.h"
-#include "windowType.h"
+#include "effects/particleType.h"
+#include "base/windowType.h"
 
 namespace {
 

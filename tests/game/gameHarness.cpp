@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "snd.h"
+#include "base/snd.h"
 #include "testing.h"
 
 namespace gameHarness {

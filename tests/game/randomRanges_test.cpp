@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "alienKinds.h"
+#include "aliens/alienKinds.h"
 #include "gameHarness.h"
-#include "monkType.h"
-#include "particleType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "quopType.h"
-#include "specialType.h"
-#include "starType.h"
+#include "aliens/monkType.h"
+#include "effects/particleType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "aliens/quopType.h"
+#include "play/specialType.h"
+#include "aliens/starType.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 #include "pictures.h"
 
 // The explosion map that the picture of this name must give: every pixel as

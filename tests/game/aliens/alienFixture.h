@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 #include "gameHarness.h"
-#include "playerType.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "snd.h"
+#include "fighter/playerType.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
 
 class AlienTest : public gameHarness::GameTest {
 protected:

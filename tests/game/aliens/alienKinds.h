@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "coreType.h"
-#include "enemyType.h"
+#include "core/coreType.h"
+#include "aliens/enemyType.h"
 
 // The aliens of one kind, in list order.
 template <class Kind>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "alienFixture.h"
-#include "messageType.h"
-#include "particleGroupType.h"
-#include "particleType.h"
+#include "aliens/alienFixture.h"
+#include "play/messageType.h"
+#include "effects/particleGroupType.h"
+#include "effects/particleType.h"
 #include "sourcePicture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "alienFixture.h"
-#include "alienKinds.h"
-#include "monkType.h"
+#include "aliens/alienFixture.h"
+#include "aliens/alienKinds.h"
+#include "aliens/monkType.h"
 
 namespace {
 

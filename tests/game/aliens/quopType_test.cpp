@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "alienFixture.h"
-#include "snd.h"
+#include "aliens/alienFixture.h"
+#include "base/snd.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "alienFixture.h"
-#include "alienKinds.h"
-#include "starType.h"
+#include "aliens/alienFixture.h"
+#include "aliens/alienKinds.h"
+#include "aliens/starType.h"
 
 namespace {
 

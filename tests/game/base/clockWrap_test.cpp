@@ -7,10 +7,10 @@
 #include <string>
 
 #include "gameHarness.h"
-#include "highScores.h"
-#include "playerType.h"
-#include "snd.h"
-#include "specialType.h"
+#include "play/highScores.h"
+#include "fighter/playerType.h"
+#include "base/snd.h"
+#include "play/specialType.h"
 
 namespace {
 

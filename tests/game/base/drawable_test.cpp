@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "drawable.h"
+#include "base/drawable.h"
 #include "gameHarness.h"
-#include "windowType.h"
+#include "base/windowType.h"
 
 namespace {
 

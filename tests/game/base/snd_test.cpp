@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "snd.h"
+#include "base/snd.h"
 #include "tempFiles.h"
 
 namespace {

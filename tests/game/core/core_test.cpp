@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 #include "gameHarness.h"
-#include "messageType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "snd.h"
-#include "specialType.h"
+#include "play/messageType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
+#include "play/specialType.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 #include "gameHarness.h"
-#include "messageType.h"
-#include "particleGroupType.h"
-#include "particleType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "quopType.h"
-#include "shotType.h"
+#include "play/messageType.h"
+#include "effects/particleGroupType.h"
+#include "effects/particleType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 #include "gameHarness.h"
-#include "messageType.h"
-#include "playerType.h"
-#include "shotType.h"
-#include "specialType.h"
+#include "play/messageType.h"
+#include "fighter/playerType.h"
+#include "shots/shotType.h"
+#include "play/specialType.h"
 
 namespace {
 

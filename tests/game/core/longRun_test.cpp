@@ -23,19 +23,19 @@
 #include <string>
 #include <vector>
 
-#include "enemyType.h"
+#include "aliens/enemyType.h"
 #include "gameHarness.h"
-#include "highScores.h"
-#include "messageType.h"
-#include "monkType.h"
-#include "particleGroupType.h"
+#include "play/highScores.h"
+#include "play/messageType.h"
+#include "aliens/monkType.h"
+#include "effects/particleGroupType.h"
 #include "platform/scratch_folder.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "specialType.h"
-#include "starType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "play/specialType.h"
+#include "aliens/starType.h"
 
 namespace {
 

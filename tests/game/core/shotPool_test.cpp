@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "heightSort.h"
-#include "playerType.h"
-#include "quopType.h"
-#include "shotType.h"
+#include "base/heightSort.h"
+#include "fighter/playerType.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
 
 namespace {
 

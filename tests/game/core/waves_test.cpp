@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "alienFixture.h"
-#include "alienKinds.h"
-#include "messageType.h"
-#include "monkType.h"
-#include "specialType.h"
-#include "starType.h"
-#include "waves.h"
+#include "aliens/alienFixture.h"
+#include "aliens/alienKinds.h"
+#include "play/messageType.h"
+#include "aliens/monkType.h"
+#include "play/specialType.h"
+#include "aliens/starType.h"
+#include "core/waves.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "particleGroupType.h"
-#include "shotType.h"
+#include "effects/particleGroupType.h"
+#include "shots/shotType.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "particleType.h"
-#include "shotType.h"
+#include "effects/particleType.h"
+#include "shots/shotType.h"
 #include "testing.h"
 
 namespace {

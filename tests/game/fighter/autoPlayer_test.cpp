@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "fighterFixture.h"
-#include "playerType.h"
-#include "quopType.h"
-#include "shotType.h"
-#include "specialType.h"
+#include "fighter/fighterFixture.h"
+#include "fighter/playerType.h"
+#include "aliens/quopType.h"
+#include "shots/shotType.h"
+#include "play/specialType.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "fighterFixture.h"
-#include "monkType.h"
-#include "particleType.h"
-#include "playerType.h"
-#include "shotType.h"
-#include "snd.h"
+#include "fighter/fighterFixture.h"
+#include "aliens/monkType.h"
+#include "effects/particleType.h"
+#include "fighter/playerType.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
 
 namespace {
 

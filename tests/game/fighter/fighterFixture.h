@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "particleGroupType.h"
-#include "particleType.h"
-#include "playerType.h"
-#include "powerUpAttachment.h"
-#include "shotType.h"
+#include "effects/particleGroupType.h"
+#include "effects/particleType.h"
+#include "fighter/playerType.h"
+#include "fighter/powerUpAttachment.h"
+#include "shots/shotType.h"
 #include "sourcePicture.h"
 
 namespace fighterFixture {

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "fighterFixture.h"
+#include "fighter/fighterFixture.h"
 #include "gameHarness.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "powerUpAttachment.h"
-#include "shotType.h"
-#include "snd.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "fighter/powerUpAttachment.h"
+#include "shots/shotType.h"
+#include "base/snd.h"
 
 namespace {
 

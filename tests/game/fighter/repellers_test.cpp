@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "fighterFixture.h"
-#include "playerType.h"
-#include "shotType.h"
+#include "fighter/fighterFixture.h"
+#include "fighter/playerType.h"
+#include "shots/shotType.h"
 
 namespace {
 

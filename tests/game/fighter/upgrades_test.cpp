@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "fighterFixture.h"
+#include "fighter/fighterFixture.h"
 #include "gameHarness.h"
-#include "messageType.h"
-#include "particleGroupType.h"
-#include "particleType.h"
-#include "playerType.h"
-#include "powerUp.h"
-#include "powerUpAttachment.h"
-#include "snd.h"
+#include "play/messageType.h"
+#include "effects/particleGroupType.h"
+#include "effects/particleType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
+#include "fighter/powerUpAttachment.h"
+#include "base/snd.h"
 #include "sourcePicture.h"
 
 namespace {

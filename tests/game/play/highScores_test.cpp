@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "gameHarness.h"
-#include "highScores.h"
+#include "play/highScores.h"
 #include "platform/blocking_guards.h"
 #include "platform/scratch_folder.h"
-#include "playerType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "messageType.h"
-#include "playerType.h"
+#include "play/messageType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "messageType.h"
-#include "playerType.h"
-#include "powerUp.h"
+#include "play/messageType.h"
+#include "fighter/playerType.h"
+#include "play/powerUp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "gameHarness.h"
-#include "playerType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gameHarness.h"
-#include "playerType.h"
-#include "shotType.h"
-#include "specialType.h"
+#include "fighter/playerType.h"
+#include "shots/shotType.h"
+#include "play/specialType.h"
 
 namespace {
 

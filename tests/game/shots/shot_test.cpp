@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gameHarness.h"
-#include "particleType.h"
-#include "shotType.h"
+#include "effects/particleType.h"
+#include "shots/shotType.h"
 
 namespace {
 
