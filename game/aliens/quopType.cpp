@@ -146,12 +146,3 @@ int BeamType::move(int frameTime, playerType* p1, playerType* p2)
     if (pushed) snd::playPlayerEnvSound();
     return 0;
 }
-
-std::shared_ptr<BeamType> coreType::getFreeBeam()
-{
-    const int last = std::min(maxBeams, static_cast<int>(beam.size()) - 1);
-    for (int i = 0; i <= last; ++i) {
-        if (beam[i] && beam[i]->bLive == 0) return beam[i];
-    }
-    return nullptr;
-}

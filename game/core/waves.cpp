@@ -171,3 +171,12 @@ int coreType::makeStarWave()
     }
     return 0;
 }
+
+int coreType::progressLevel()
+{
+    level += 1;
+    // Aliens still alive are dropped without dying: no burst, no drop, no kill.
+    alienList->Clear();
+    makeWave();
+    return 0;
+}

@@ -1,7 +1,6 @@
 #include "effects/particleGroupType.h"
 
 #include "core/coreType.h"
-#include "base/heightSort.h"
 
 #include <algorithm>
 
@@ -129,82 +128,5 @@ int particleGroupType::draw(int xOff, int yOff)
         const particleType& particle = ptArray[i];
         if (particle.bLive) particle.draw(xOff, yOff);
     }
-    return 0;
-}
-
-// ---------------------------------------------------------------- the pool
-
-std::shared_ptr<particleGroupType> coreType::createParticleGroup(int kind)
-{
-    std::shared_ptr<particleGroupType> group = particleGroupType::Create(kind);
-    ptArray[ptFirstEmpty] = group;
-    ++ptFirstEmpty;
-    if (ptFirstEmpty == maxParticleGroups) {
-        // The last slot stays outside play; its group is filled but never seen.
-        ptFirstEmpty = maxParticleGroups - 1;
-        WriteDebugLog("OVERLOAD: particle Groups");
-    }
-    return group;
-}
-
-namespace {
-
-// One pass over the groups in play: each live group is moved and drawn; a
-// dead one leaves the pool only while the frame rate is good, its slot taking
-// the last group in play, which this same pass then handles.
-template <typename MoveGroup>
-void passGroups(coreType& core, int xOff, MoveGroup moveGroup)
-{
-    int i = 0;
-    while (i < core.ptFirstEmpty) {
-        std::shared_ptr<particleGroupType>& slot = core.ptArray[i];
-        if (slot && slot->bLive) {
-            moveGroup(*slot);
-            slot->draw(xOff, 0);
-            ++i;
-        } else if (core.fpsAlertLevel != 0) {
-            ++i;
-        } else {
-            const int last = core.ptFirstEmpty - 1;
-            if (i < last) slot = std::move(core.ptArray[last]);
-            core.ptArray[last].reset();
-            --core.ptFirstEmpty;
-        }
-    }
-    SetDrawAlpha(1.0f);
-    SetDrawColor(255, 255, 255);
-}
-
-}  // namespace
-
-int coreType::doParticles(int frameTime, int xOff)
-{
-    const float fadeRate = static_cast<float>(particleDrain);
-    // Gathered once for every group of this pool.
-    particleShots shots;
-    shots.gather(shotArray.data(), shotFirstEmpty, frameTime);
-    passGroups(*this, xOff, [&](particleGroupType& group) {
-        if (group.core == this) {
-            group.move(frameTime, fadeRate, shots);
-        } else {
-            group.move(frameTime, fadeRate);
-        }
-    });
-    return 0;
-}
-
-int coreType::doParticlesSpeedTest(int frameTime, int xOff, int variant)
-{
-    TSystemDriver::Notify("You called the speed test! Don't!", 0);
-    const float fadeRate = static_cast<float>(particleDrain);
-    passGroups(*this, xOff,
-               [&](particleGroupType& group) { group.moveSpeedTest(frameTime, fadeRate, variant); });
-    return 0;
-}
-
-int coreType::sortBasePtArray(int lo, int hi, std::shared_ptr<drawable>* array)
-{
-    TSystemDriver::Notify("Don't!", 0);
-    heightSort(array, lo, hi, [](const std::shared_ptr<drawable>& slot) { return shotGetY(slot.get()); });
     return 0;
 }

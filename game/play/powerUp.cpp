@@ -101,19 +101,3 @@ int powerUp::draw(int xOff, int yOff)
     if (const std::shared_ptr<powerUp> next = nextP) next->draw(xOff, yOff);
     return drawable::draw(xOff, yOff);
 }
-
-int coreType::trySpawnPowerUp(const drawable& source)
-{
-    const double r = RandomReal(0.0, 1.0);
-    if (r >= powerUpChance) return 0;
-    const std::shared_ptr<powerUp> p = powerUp::Create(-1);
-    if (!powerUps) {
-        powerUps = p;
-    } else {
-        powerUps->add(p);
-    }
-    p->x = p->offCentreX(source.centreX());
-    // Dropped a little above the alien's centre.
-    p->y = p->offCentreY(source.centreY()) - 40.0;
-    return 0;
-}

@@ -1,3 +1,4 @@
+// The rank titles a fighter earns by the level reached.
 #include <array>
 
 #include "core/coreType.h"

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int maxFrameTime = 50;
 constexpr int restartDelay = 3000;
-constexpr int keyF = 'F', keyR = 'R', keyI = 'I', keyO = 'O', keyP = 'P', key1 = '1';
+constexpr int keyF = 'F', keyR = 'R';
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -168,35 +168,6 @@ void coreType::readToggleKeys()
     if (TakeKeyHits(keyF) != 0) showFPS = 1 - showFPS;
 }
 
-void coreType::clearWave()
-{
-    alienList->Clear();
-    special.reset();
-}
-
-void coreType::runCheatCommands()
-{
-    if (cheatMode != 1) return;
-    if (IsKeyHeld(keyI)) p->bAI = 1;
-    if (IsKeyHeld(keyO)) cheatSad();
-    if (TakeKeyHits(keyP) != 0) p->upgrade(RandomInt(0, 7));
-    if (IsKeyHeld(KEY_EQUALS)) {
-        clearWave();
-        ClearKeyStates();
-    }
-    if (IsKeyHeld(KEY_MINUS)) {
-        level -= 2;
-        clearWave();
-        ClearKeyStates();
-    }
-    for (int digit = 0; digit < static_cast<int>(cheatLevels.size()); ++digit) {
-        if (IsKeyHeld(key1 + digit)) {
-            level = cheatLevels[digit];
-            clearWave();
-        }
-    }
-}
-
 void coreType::shakeScreen(int frameTime)
 {
     if (b2Player == 1) {
@@ -336,45 +307,6 @@ void coreType::drawKillCounts()
     DrawString("Kills: " + std::to_string(p2->kills), 10, 470);
     SetDrawColor(255, 255, 255);
     DrawString("Kills: " + std::to_string(p->kills), 200, 470);
-}
-
-void coreType::governFrameRate(int frameTime)
-{
-    fpsIndex = (fpsIndex + 1) % static_cast<int>(fpsSamples.size());
-    // The slot about to be written still holds the sample of four frames ago,
-    // so the average is that of the previous four frames.
-    int sum = 0;
-    for (int sample : fpsSamples) sum += sample;
-    averageFPS = sum / 4;
-
-    if (averageFPS < emergencyFPS) {
-        fpsAlertLevel = 3;
-        particleDrain = defaultParticleDrain * 20;
-    } else if (averageFPS < worstFPS) {
-        fpsAlertLevel = 2;
-        particleDrain = defaultParticleDrain * 9;
-    } else if (averageFPS < lowFPS) {
-        fpsAlertLevel = 1;
-        particleDrain = defaultParticleDrain * 3;
-    } else {
-        fpsAlertLevel = 0;
-        particleDrain = defaultParticleDrain;
-    }
-
-    // A frame shorter than the clock's millisecond has no finite rate; it is
-    // sampled as a 1 ms frame (1000), the fastest rate the clock can show.
-    const int measured = std::max(frameTime, 1);
-    fpsSamples[fpsIndex] = static_cast<int>(1.0 / (measured / 1000.0));
-}
-
-void coreType::drawFrameRate()
-{
-    if (showFPS != 1) return;
-    DrawString(std::to_string(averageFPS), 10, 450);
-    if (fpsAlertLevel > 0) {
-        WriteDebugLog("FPS drop to " + std::to_string(averageFPS));
-        DrawString(fpsAlertLevel > 1 ? "- min effects" : "- low effects", 30, 450);
-    }
 }
 
 void coreType::presentFrame()

@@ -1,3 +1,5 @@
+// Start-up: the program up to its core, the core up to its main loop, and
+// each new game from its start to its loss.
 #include "core/coreType.h"
 
 #include "aliens/enemyType.h"
@@ -112,20 +114,5 @@ int coreType::setLost()
 {
     bLost = 1;
     lostTick = tick;
-    return 0;
-}
-
-int coreType::progressLevel()
-{
-    level += 1;
-    // Aliens still alive are dropped without dying: no burst, no drop, no kill.
-    alienList->Clear();
-    makeWave();
-    return 0;
-}
-
-int coreType::cheatSad()
-{
-    addShot(monkShotType::Create(p->centreX() + 5.0, 20.0, 1.0));
     return 0;
 }
