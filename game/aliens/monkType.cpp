@@ -7,10 +7,11 @@
 #include "core/coreType.h"
 #include "shots/shotType.h"
 #include "base/snd.h"
+#include "base/windowType.h"
 
 namespace {
 
-constexpr double centreLine = 150.0;
+constexpr double centreLine = windowType::centreX;
 
 // A side's shot is centred a quarter of the monk's width off its centre, its
 // top 12 pixels above the monk's bottom edge.

@@ -6,12 +6,13 @@
 #include "core/coreType.h"
 #include "fighter/playerType.h"
 #include "base/snd.h"
+#include "base/windowType.h"
 
 namespace {
 
 // Both walls stand 5 pixels inside the window.
 constexpr double leftWall = 5.0;
-constexpr int rightWall = 295;
+constexpr int rightWall = windowType::WIDTH - 5;
 constexpr int bandHeight = 50;
 constexpr int standTime = 1700;
 
@@ -54,7 +55,7 @@ int quopType::move(int frameTime)
         } else if (direction == 2) {
             if (y >= (row + 1) * bandHeight) {
                 ++row;
-                direction = x >= 150.0 ? -1 : 1;
+                direction = x >= windowType::centreX ? -1 : 1;
                 x += direction * (y - row * bandHeight);
                 y = row * bandHeight;
             }
@@ -79,7 +80,7 @@ int quopType::shoot()
 int BeamType::draw(int xOff, int yOff)
 {
     if (timer < growSpan) {
-        SetDrawAlpha(1.0f * static_cast<float>(timer) / 700.0f);
+        SetDrawAlpha(1.0f * static_cast<float>(timer) / static_cast<float>(growSpan));
         drawable::draw(xOff, yOff);
         SetDrawAlpha(1.0f);
     } else {

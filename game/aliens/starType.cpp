@@ -1,6 +1,7 @@
 // A star rests, jumps toward a random point below it, slides to a halt under
 // friction and rests again, a little shorter each time.
 #include "aliens/starType.h"
+#include "base/windowType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,7 @@ int starType::move(int frameTime)
 
         // Half a jump either side at most, so the jump always points downward.
         const int half = maxJumpDist / 2;
-        int tx = RandomInt(0, 300);
+        int tx = RandomInt(0, windowType::WIDTH);
         tx = static_cast<int>(std::min<double>(tx, x + half));
         tx = static_cast<int>(std::max<double>(tx, x - half));
         const double dx = x - tx;

@@ -1,6 +1,7 @@
 // What the keys do in the cheat mode, which the cheat chord turns on and off.
 #include "core/coreType.h"
 #include "fighter/playerType.h"
+#include "play/powerUp.h"
 #include "play/specialType.h"
 #include "shots/shotType.h"
 
@@ -21,7 +22,7 @@ void coreType::runCheatCommands()
     if (cheatMode != 1) return;
     if (IsKeyHeld(keyI)) p->bAI = 1;
     if (IsKeyHeld(keyO)) cheatSad();
-    if (TakeKeyHits(keyP) != 0) p->upgrade(RandomInt(0, 7));
+    if (TakeKeyHits(keyP) != 0) p->upgrade(RandomInt(0, powerUp::powerTypes - 1));
     if (IsKeyHeld(KEY_EQUALS)) {
         clearWave();
         ClearKeyStates();

@@ -233,7 +233,7 @@ int coreType::moveAliens(int frameTime)
         }
     }
     if (!lowest) {
-        lowestEnemyCentreX = 150;
+        lowestEnemyCentreX = windowType::centreX;
         return liveAliens;
     }
     lowestEnemyCentreX = static_cast<int>(lowest->centreX());

@@ -3,6 +3,7 @@
 
 #include "core/coreType.h"
 #include "play/messageType.h"
+#include "base/windowType.h"
 
 std::shared_ptr<messageType> coreType::createMessage(const std::string& text, int row, float factor)
 {
@@ -21,7 +22,7 @@ std::shared_ptr<messageType> coreType::createMessage(const std::string& text, in
         }
     }
     // Centred at 8 pixels a character around the window's middle.
-    auto m = messageType::Create(text, 150 - 4 * static_cast<int>(text.size()), row);
+    auto m = messageType::Create(text, windowType::centreX - 4 * static_cast<int>(text.size()), row);
     m->alphaDrain *= factor;
     if (messageList) messageList->AddLast(m);
     return m;
@@ -29,7 +30,7 @@ std::shared_ptr<messageType> coreType::createMessage(const std::string& text, in
 
 std::shared_ptr<messageType> coreType::createMessageImg(const std::string& path, int row)
 {
-    auto m = messageType::createImg(path, 150, messageType::pictureTop(row));
+    auto m = messageType::createImg(path, windowType::centreX, messageType::pictureTop(row));
     if (messageList) messageList->AddLast(m);
     return m;
 }

@@ -10,6 +10,7 @@
 #include "aliens/quopType.h"
 #include "play/specialType.h"
 #include "aliens/starType.h"
+#include "base/windowType.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ int coreType::makeQuopWave()
             q->direction = 1;
         } else {
             // Off the right side, walking in.
-            q->x = 300 + 50 * (i - b);
+            q->x = windowType::WIDTH + 50 * (i - b);
             q->y = 50;
             q->row = 1;
             q->direction = -1;

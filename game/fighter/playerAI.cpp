@@ -53,7 +53,7 @@ int playerType::aiMove(int frameTime)
     }
 
     // Overlapping a threat, the fighter leans toward the window's middle.
-    const sideExtras extras = cx > 150.0 ? sideExtras{3, 0} : sideExtras{0, 3};
+    const sideExtras extras = cx > windowType::centreX ? sideExtras{3, 0} : sideExtras{0, 3};
 
     for (const std::shared_ptr<BeamType>& beam : core->beam) {
         if (!beam || beam->bLive != 1) continue;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float firingWarmth = 500.0f;
 // Single-precision factors kept as they are in the double arithmetic.
 const double firingRecoil = static_cast<double>(0.035f);
 const double warmUpRecoil = static_cast<double>(0.01f);
@@ -49,7 +48,7 @@ int playerType::moveSpikes(int)
 int playerType::moveCannon(int frameTime)
 {
     if (cannonWarmth > static_cast<float>(cannonWarmthMax)) cannonWarmth = static_cast<float>(cannonWarmthMax);
-    cannonTime -= cannonWarmth >= firingWarmth ? frameTime : frameTime / 2;
+    cannonTime -= cannonWarmth >= playerType::firingWarmth ? frameTime : frameTime / 2;
     if (cannonTime <= 0) {
         // Used up: gone without a burst, and silent from this frame on.
         cannonTime = 0;
@@ -59,7 +58,7 @@ int playerType::moveCannon(int frameTime)
     }
     snd::playPlayerBeamWeaponSound(cannonWarmth / 1000.0f);
 
-    if (!(cannonWarmth > firingWarmth)) {
+    if (!(cannonWarmth > playerType::firingWarmth)) {
         pushDown(warmUpRecoil * frameTime, 0.0, 0);
         return 0;
     }

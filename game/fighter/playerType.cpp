@@ -27,7 +27,7 @@ std::shared_ptr<playerType> makeFighter(const char* picture, int left, int right
     auto fighter = std::make_shared<playerType>();
     fighter->image = TImage::Load(picture, -1);
     playerType::baseCreate(*fighter);
-    fighter->x = 150 - fighter->width / 2;
+    fighter->x = windowType::centreX - fighter->width / 2;
     fighter->y = 400.0;
     fighter->leftKey = left;
     fighter->rightKey = right;
@@ -40,14 +40,14 @@ std::shared_ptr<playerType> makeFighter(const char* picture, int left, int right
 
 playerType::playerType()
 {
-    doubleImage = TImage::Load("resources\\gfx\\partdouble.png", -1);
-    rapidImage = TImage::Load("resources\\gfx\\partrapid.png", -1);
-    spikeImage = TImage::Load("resources\\gfx\\partspikes.png", -1);
-    heightImage = TImage::Load("resources\\gfx\\partheight.png", -1);
-    megaImage = TImage::Load("resources\\gfx\\partmega.png", -1);
-    fastImage = TImage::Load("resources\\gfx\\partfast.png", -1);
-    cannonImage = TImage::Load("resources\\gfx\\partcannon.png", -1);
-    bubbleImage = TImage::Load("resources\\gfx\\partbubble.png", -1);
+    doubleImage = TImage::Load(attachmentParts[powerUp::DOUBLEFIRE].picture, -1);
+    rapidImage = TImage::Load(attachmentParts[powerUp::RAPIDFIRE].picture, -1);
+    spikeImage = TImage::Load(attachmentParts[powerUp::SPIKEWINGS].picture, -1);
+    heightImage = TImage::Load(attachmentParts[powerUp::HEIGHTBOOST].picture, -1);
+    megaImage = TImage::Load(attachmentParts[powerUp::MEGASHOT].picture, -1);
+    fastImage = TImage::Load(attachmentParts[powerUp::FASTMOVE].picture, -1);
+    cannonImage = TImage::Load(attachmentParts[powerUp::CANNON].picture, -1);
+    bubbleImage = TImage::Load(attachmentParts[powerUp::BUBBLE].picture, -1);
 }
 
 std::shared_ptr<playerType> playerType::Create()
@@ -117,7 +117,7 @@ int playerType::move(int frameTime)
         // A fire timer above 0 means the fire key was pressed: the cannon warms up.
         if (lastFired > 0) {
             cannonWarmth += static_cast<float>(frameTime);
-            if (cannonWarmth < 500.0f) lastFired = 100;
+            if (cannonWarmth < firingWarmth) lastFired = 100;
         } else {
             cannonWarmth -= static_cast<float>(frameTime);
             if (cannonWarmth < 0.0f) cannonWarmth = 0.0f;

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "base/drawable.h"
+#include "fighter/attachmentParts.h"
+#include "play/powerUp.h"
 
 class playerType : public creatureType {
 public:
@@ -18,9 +20,13 @@ public:
     static constexpr int boostMegaShots = 30;
     static constexpr int cannonTimeBoost = 3000;
     static constexpr int cannonWarmthMax = 1000;
+    // The warmth from which the cannon fires at its full rate.
+    static constexpr float firingWarmth = 500.0f;
     static constexpr double bubbleHealthMax = 100.0;
-    static constexpr int spikeXOff = -19, spikeYOff = 16;
-    static constexpr int bubbleXOff = -26, bubbleYOff = -20;
+    static constexpr int spikeXOff = attachmentParts[powerUp::SPIKEWINGS].xOff;
+    static constexpr int spikeYOff = attachmentParts[powerUp::SPIKEWINGS].yOff;
+    static constexpr int bubbleXOff = attachmentParts[powerUp::BUBBLE].xOff;
+    static constexpr int bubbleYOff = attachmentParts[powerUp::BUBBLE].yOff;
 
     playerType();
 

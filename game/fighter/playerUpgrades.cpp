@@ -26,28 +26,29 @@ constexpr int playerType::*upgradeFlags[powerUp::powerTypes] = {
 struct wornPicture {
     int playerType::*flag;
     TImagePtr playerType::*image;
-    int dx, dy;
+    int kind;
 };
 
 // Each picture sits where its attachment bursts from.
 constexpr wornPicture underShip[] = {
-    {&playerType::bDouble, &playerType::doubleImage, 2, 11},
-    {&playerType::bRapid, &playerType::rapidImage, -3, 22},
-    {&playerType::bSpike, &playerType::spikeImage, playerType::spikeXOff, playerType::spikeYOff},
-    {&playerType::bHeight, &playerType::heightImage, 0, 45},
-    {&playerType::bMega, &playerType::megaImage, -1, 35},
-    {&playerType::bCannon, &playerType::cannonImage, 4, 1},
+    {&playerType::bDouble, &playerType::doubleImage, powerUp::DOUBLEFIRE},
+    {&playerType::bRapid, &playerType::rapidImage, powerUp::RAPIDFIRE},
+    {&playerType::bSpike, &playerType::spikeImage, powerUp::SPIKEWINGS},
+    {&playerType::bHeight, &playerType::heightImage, powerUp::HEIGHTBOOST},
+    {&playerType::bMega, &playerType::megaImage, powerUp::MEGASHOT},
+    {&playerType::bCannon, &playerType::cannonImage, powerUp::CANNON},
 };
 constexpr wornPicture overShip[] = {
-    {&playerType::bSpeed, &playerType::fastImage, 4, 25},
-    {&playerType::bBubble, &playerType::bubbleImage, playerType::bubbleXOff, playerType::bubbleYOff},
+    {&playerType::bSpeed, &playerType::fastImage, powerUp::FASTMOVE},
+    {&playerType::bBubble, &playerType::bubbleImage, powerUp::BUBBLE},
 };
 
 void drawWorn(playerType& fighter, const wornPicture& worn, int xOff, int yOff)
 {
     if (fighter.*worn.flag != 1) return;
-    DrawImageAt(fighter.*worn.image, static_cast<float>(fighter.x + xOff + worn.dx),
-                static_cast<float>(fighter.y + yOff + worn.dy), 0);
+    const attachmentPart& part = attachmentParts[worn.kind];
+    DrawImageAt(fighter.*worn.image, static_cast<float>(fighter.x + xOff + part.xOff),
+                static_cast<float>(fighter.y + yOff + part.yOff), 0);
 }
 
 }  // namespace

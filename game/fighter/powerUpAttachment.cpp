@@ -3,21 +3,17 @@
 #include "core/coreType.h"
 #include "effects/particleGroupType.h"
 #include "effects/particleType.h"
+#include "fighter/attachmentParts.h"
 #include "play/powerUp.h"
 
-std::array<std::shared_ptr<PowerUpAttachment>, 8> powerUpAttachments;
+std::array<std::shared_ptr<PowerUpAttachment>, powerUp::powerTypes> powerUpAttachments;
 
 int PowerUpAttachment::initialize()
 {
-    // The offsets are where the fighter draws each attachment's picture.
-    createInstance(powerUp::DOUBLEFIRE, "resources\\gfx\\partdouble.png", 2, 11);
-    createInstance(powerUp::RAPIDFIRE, "resources\\gfx\\partrapid.png", -3, 22);
-    createInstance(powerUp::SPIKEWINGS, "resources\\gfx\\partspikes.png", -19, 16);
-    createInstance(powerUp::HEIGHTBOOST, "resources\\gfx\\partheight.png", 0, 45);
-    createInstance(powerUp::MEGASHOT, "resources\\gfx\\partmega.png", -1, 35);
-    createInstance(powerUp::CANNON, "resources\\gfx\\partcannon.png", 4, 1);
-    createInstance(powerUp::FASTMOVE, "resources\\gfx\\partfast.png", 4, 25);
-    createInstance(powerUp::BUBBLE, "resources\\gfx\\partbubble.png", -26, -20);
+    for (int kind = 0; kind < powerUp::powerTypes; ++kind) {
+        const attachmentPart& part = attachmentParts[kind];
+        createInstance(kind, part.picture, part.xOff, part.yOff);
+    }
     return 0;
 }
 

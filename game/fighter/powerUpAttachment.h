@@ -7,6 +7,7 @@
 #include <string>
 
 #include "aliens/enemyType.h"
+#include "play/powerUp.h"
 
 class PowerUpAttachment {
 public:
@@ -24,4 +25,4 @@ public:
 };
 
 // One per power type, shared by both fighters for the whole run.
-extern std::array<std::shared_ptr<PowerUpAttachment>, 8> powerUpAttachments;
+extern std::array<std::shared_ptr<PowerUpAttachment>, powerUp::powerTypes> powerUpAttachments;

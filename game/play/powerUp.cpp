@@ -4,6 +4,7 @@
 
 #include "core/coreType.h"
 #include "fighter/playerType.h"
+#include "base/windowType.h"
 
 std::array<TImagePtr, powerUp::powerTypes> powerUpImages;
 
@@ -26,12 +27,12 @@ void powerUp::loadImages()
 std::shared_ptr<powerUp> powerUp::Create(int type)
 {
     auto p = std::make_shared<powerUp>();
-    p->x = 150.0;
+    p->x = windowType::centreX;
     p->y = 250.0;
     if (type == -1) {
         // Repellers never fall: they come only from the cheat keys.
         do {
-            type = RandomInt(0, 7);
+            type = RandomInt(0, powerTypes - 1);
         } while (type == SPIKEWINGS);
     }
     p->powerType = type;
