@@ -48,5 +48,5 @@ public:
     int moveGun(int frameTime);
     int doCollisions();
     int die(int kind);
-    virtual int explode(int x, int y, const explosionMap& map, int kind);
+    virtual int explode(int atX, int atY, const explosionMap& map, int kind);
 };

@@ -20,7 +20,7 @@ public:
 
     int move(int frameTime) override;
     int shoot() override;
-    int explode(int x, int y, const explosionMap& map, int kind) override;
+    int explode(int atX, int atY, const explosionMap& map, int kind) override;
     static std::shared_ptr<monkType> Create();
     int shootLeft();
     int shootRight();

@@ -99,15 +99,15 @@ std::shared_ptr<BeamType> BeamType::Create()
     return b;
 }
 
-int BeamType::fire(int x, int y, const std::shared_ptr<quopType>& parent)
+int BeamType::fire(int atX, int atY, const std::shared_ptr<quopType>& firer)
 {
     width = 2;
-    this->x = offCentreX(x);
-    this->y = y;
+    x = offCentreX(atX);
+    y = atY;
     height = 0;
     bLive = 1;
     timer = 0;
-    this->parent = parent;
+    parent = firer;
     return 0;
 }
 

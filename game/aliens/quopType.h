@@ -30,6 +30,6 @@ public:
 
     int draw(int xOff, int yOff) override;
     static std::shared_ptr<BeamType> Create();
-    int fire(int x, int y, const std::shared_ptr<quopType>& parent);
+    int fire(int atX, int atY, const std::shared_ptr<quopType>& firer);
     int move(int frameTime, playerType* p1, playerType* p2);
 };

@@ -6,14 +6,14 @@ int coreType::trySpawnPowerUp(const drawable& source)
 {
     const double r = RandomReal(0.0, 1.0);
     if (r >= powerUpChance) return 0;
-    const std::shared_ptr<powerUp> p = powerUp::Create(-1);
+    const std::shared_ptr<powerUp> drop = powerUp::Create(-1);
     if (!powerUps) {
-        powerUps = p;
+        powerUps = drop;
     } else {
-        powerUps->add(p);
+        powerUps->add(drop);
     }
-    p->x = p->offCentreX(source.centreX());
+    drop->x = drop->offCentreX(source.centreX());
     // Dropped a little above the alien's centre.
-    p->y = p->offCentreY(source.centreY()) - 40.0;
+    drop->y = drop->offCentreY(source.centreY()) - 40.0;
     return 0;
 }

@@ -23,11 +23,11 @@ std::shared_ptr<particleGroupType> particleGroupType::Create(int kind)
     return group;
 }
 
-int particleGroupType::addParticle(double x, double y, uint32_t argb, int kind, float relX, float relY)
+int particleGroupType::addParticle(double atX, double atY, uint32_t argb, int kind, float relX, float relY)
 {
     if (ptFirstEmpty >= maxParticles) return 0;
     const std::optional<particleType> particle =
-        particleType::Create(static_cast<int>(x), static_cast<int>(y), argb, kind, relX, relY);
+        particleType::Create(static_cast<int>(atX), static_cast<int>(atY), argb, kind, relX, relY);
     if (!particle) return 0;
     ptArray.push_back(*particle);
     ++ptFirstEmpty;

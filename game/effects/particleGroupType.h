@@ -27,7 +27,7 @@ public:
     static std::shared_ptr<particleGroupType> Create(int kind);
     // A pixel beyond the maxParticles-th is left out: the explosion shows
     // the first 2500 pixels of its picture and draws nothing for the rest.
-    int addParticle(double x, double y, uint32_t argb, int kind, float relX, float relY);
+    int addParticle(double atX, double atY, uint32_t argb, int kind, float relX, float relY);
     int move(int frameTime, float fadeRate);
     // The same with the shot pool already gathered for this pass.
     int move(int frameTime, float fadeRate, const particleShots& shots);
