@@ -7,6 +7,7 @@
 #include "fighter/playerType.h"
 #include "shots/shotType.h"
 #include "base/snd.h"
+#include "base/toFloat.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ int enemyType::die(int kind)
     return 0;
 }
 
-int enemyType::explode(int x, int y, const explosionMap& map, int kind)
+int enemyType::explode(int atX, int atY, const explosionMap& map, int kind)
 {
     snd::Play(set->soundDie);
     const std::shared_ptr<coreType> core = coreType::getInstance();
@@ -162,9 +163,9 @@ int enemyType::explode(int x, int y, const explosionMap& map, int kind)
     const int h = map.height;
     const std::shared_ptr<particleGroupType> group = core->createParticleGroup(kind);
     for (int i = 0; i < w; ++i) {
-        const float relX = static_cast<float>(1.0 * i / w);
+        const float relX = toFloat(1.0 * i / w);
         for (int j = 0; j < h; ++j) {
-            group->addParticle(x + i, y + j, map.at(i, j), kind, relX, static_cast<float>(1.0 * j / h));
+            group->addParticle(atX + i, atY + j, map.at(i, j), kind, relX, toFloat(1.0 * j / h));
         }
     }
     return 0;

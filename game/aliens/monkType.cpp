@@ -8,6 +8,7 @@
 #include "shots/shotType.h"
 #include "base/snd.h"
 #include "base/windowType.h"
+#include "base/toFloat.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::shared_ptr<monkType> monkType::Create()
     m->set = enemySet::getMonkSet();
     baseCreate(*m);
     m->xV = 0.0f;
-    m->yV = static_cast<float>(m->speed * 140);
+    m->yV = toFloat(m->speed * 140);
     m->yA = 0.000001f;
     m->bLeft = 1;
     m->bRight = 1;
@@ -45,19 +46,19 @@ int monkType::move(int frameTime)
         moveGun(frameTime);
         const double offCentre = centreLine - (x + width / 2);
         const double side = offCentre > 0.0 ? 1.0 : offCentre < 0.0 ? -1.0 : 0.0;
-        xA = static_cast<float>(side * speed);
+        xA = toFloat(side * speed);
 
         // Moving on the old velocity before the pull makes each swing a little
         // wider at 60 frames per second.
         x += static_cast<double>(xV) * frameTime;
         y += static_cast<double>(yV) * frameTime;
         const double slowDown = std::pow(friction, frameTime);
-        xV = static_cast<float>(xV * slowDown);
-        yV = static_cast<float>(yV * slowDown);
-        xV = static_cast<float>(xV + static_cast<double>(xA) * frameTime);
+        xV = toFloat(xV * slowDown);
+        yV = toFloat(yV * slowDown);
+        xV = toFloat(xV + static_cast<double>(xA) * frameTime);
         if (xV > monkMaxXSpeed) xV = monkMaxXSpeed;
         if (xV < -monkMaxXSpeed) xV = -monkMaxXSpeed;
-        if (isOnScreen()) yV = static_cast<float>(yV + static_cast<double>(yA) * frameTime);
+        if (isOnScreen()) yV = toFloat(yV + static_cast<double>(yA) * frameTime);
     }
     doCollisions();
     return 0;
@@ -97,9 +98,9 @@ int monkType::shootRight()
     return 0;
 }
 
-int monkType::explode(int x, int y, const explosionMap& map, int kind)
+int monkType::explode(int atX, int atY, const explosionMap& map, int kind)
 {
-    enemyType::explode(x, y, map, kind);
+    enemyType::explode(atX, atY, map, kind);
     // Fired at any frame rate, silently, from wherever the monk died.
     if (bLeft != 0) shootLeft();
     if (bRight != 0) shootRight();

@@ -1,10 +1,12 @@
 // A star rests, jumps toward a random point below it, slides to a halt under
 // friction and rests again, a little shorter each time.
 #include "aliens/starType.h"
-#include "base/windowType.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "base/toFloat.h"
+#include "base/windowType.h"
 
 namespace {
 
@@ -13,9 +15,7 @@ constexpr float stopSpeed = 0.01f;
 // Kept single precision on purpose: a rest of 200 shortens to 179, not 180.
 constexpr float restShrink = 0.9f;
 
-// Kept out of line: when GCC 12 vectorises the two components together it
-// drops the rounding to float, and the star then moves on unrounded speeds.
-[[gnu::noinline]] float applyFriction(float v, double slowDown) { return static_cast<float>(v * slowDown); }
+float applyFriction(float v, double slowDown) { return toFloat(v * slowDown); }
 
 }  // namespace
 
@@ -58,8 +58,8 @@ int starType::move(int frameTime)
         const int drop = static_cast<int>(std::sqrt(static_cast<double>(maxJumpDist) * maxJumpDist - dx * dx));
         const int ty = static_cast<int>(y + drop);
 
-        xV = static_cast<float>((tx - x) / maxJumpDist * 10.0 / 18.0);
-        yV = static_cast<float>((ty - y) / maxJumpDist * 10.0 / 18.0);
+        xV = toFloat((tx - x) / maxJumpDist * 10.0 / 18.0);
+        yV = toFloat((ty - y) / maxJumpDist * 10.0 / 18.0);
     }
 
     doCollisions();

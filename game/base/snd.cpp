@@ -1,6 +1,7 @@
 #include "base/snd.h"
 
 #include "base/clockTicks.h"
+#include "base/toFloat.h"
 
 #include <cstdint>
 
@@ -46,7 +47,7 @@ TChannelPtr allocCued(const TSoundPtr& sound)
 }
 
 // A countdown over its maximum, as the sound's volume.
-float fraction(int countdown, int max) { return static_cast<float>(static_cast<double>(countdown) / max); }
+float fraction(int countdown, int max) { return toFloat(static_cast<double>(countdown) / max); }
 
 }  // namespace
 
