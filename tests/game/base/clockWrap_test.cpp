@@ -122,8 +122,8 @@ TEST_P(ClockWrapTest, CannonWarmsFiresAndCoolsAcrossTheWrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(WrapPoints, ClockWrapTest, testing::Values(uint64_t{1} << 31, uint64_t{1} << 32),
-                         [](const testing::TestParamInfo<uint64_t>& info) {
-                             return info.param == (uint64_t{1} << 31) ? std::string("At2To31") : std::string("At2To32");
+                         [](const testing::TestParamInfo<uint64_t>& paramInfo) {
+                             return paramInfo.param == (uint64_t{1} << 31) ? std::string("At2To31") : std::string("At2To32");
                          });
 
 }  // namespace

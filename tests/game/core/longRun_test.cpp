@@ -517,6 +517,6 @@ TEST_P(LongRunTest, TenMinutesOfPlayStayConsistentAndEndAsRecorded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LongRunTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "TwoPlayers" : "OnePlayer"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "TwoPlayers" : "OnePlayer"; });
 
 }  // namespace
