@@ -30,7 +30,8 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" run
 # suppress by; the real programs are checked for memory errors, the unit tests for leaks.
 ASAN_OPTIONS=detect_leaks=0 run_ctest "$top/build-sanitize" -R '^e2e_'
 
-# A second compiler's warnings; the end-to-end tests already ran on the same code twice.
+# A second compiler's warnings, and the unit tests built by it; the end-to-end tests
+# already ran twice on the same code.
 cmake -S "$top" -B "$top/build-clang" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZARNIVOX_WERROR=ON > /dev/null
 cmake --build "$top/build-clang" -j"$jobs"
