@@ -19,7 +19,7 @@ void tapKeyOverAFrame(int key, int frame)
 
 }  // namespace
 
-playedMoment::playedMoment(momentScript script) : script(script) {}
+playedMoment::playedMoment(momentScript scripted) : script(scripted) {}
 
 void playedMoment::replay()
 {

@@ -20,7 +20,7 @@ struct momentScript {
 
 class playedMoment {
 public:
-    explicit playedMoment(momentScript script);
+    explicit playedMoment(momentScript scripted);
 
     // A new program and game, played up to the moment.
     void replay();

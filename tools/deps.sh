@@ -2,16 +2,17 @@
 # Installs the Debian packages the game and its tests need, when missing.
 set -euo pipefail
 
+# What building and playing the game needs; --play stops there.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick python3
-  clang libclang-rt-14-dev
 )
-if [ "${1:-}" = "--play" ]; then
-  packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev
-            libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+if [ "${1:-}" != "--play" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-apps imagemagick python3
+    clang libclang-rt-14-dev clang-format
+  )
 fi
 
 missing=()

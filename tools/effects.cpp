@@ -103,6 +103,8 @@ constexpr double kC6 = 1046.50, kE6 = 1318.51, kG6 = 1567.98, kC7 = 2093.00;
 
 const std::vector<Effect>& soundEffects()
 {
+    // One sound a row, laid out by hand: the formatter would put every field on a line of its own.
+    // clang-format off
     static const std::vector<Effect> effects = {
         // The fighter is hit: a heavy thump under a burst of crunching noise.
         {"Orlenkamp/explosion5.wav", 0.7, 0.9f, false,
@@ -193,6 +195,7 @@ const std::vector<Effect>& soundEffects()
               .decay = 0, .vibratoHz = 6, .vibratoDepth = 0.005, .lowpassHz = 2000},
          }},
     };
+    // clang-format on
     return effects;
 }
 
