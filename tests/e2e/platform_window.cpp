@@ -1,15 +1,16 @@
 // A known scene drawn through the platform into a real window, until Esc or
-// a close request; platform_window.sh checks it from outside. Given
-// "--dump FILE" it draws the scene once on the test backend instead and
+// a close request; platform_window.sh checks it from outside. Built on the
+// headless backend (platform_window_dump FILE) it draws the scene once and
 // writes it as a binary PPM, which the window must match pixel for pixel.
 
 #include "platform.h"
+#if defined(ZARNIVOX_DUMP_SCENE)
 #include "testing.h"
+#endif
 
 #include "../platform/png_fixture.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -91,6 +92,7 @@ void drawScene(const Pictures& pictures)
     }
 }
 
+#if defined(ZARNIVOX_DUMP_SCENE)
 bool dump(const char* path)
 {
     FILE* file = std::fopen(path, "wb");
@@ -108,15 +110,19 @@ bool dump(const char* path)
     }
     return std::fclose(file) == 0;
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool dumping = argc == 3 && std::strcmp(argv[1], "--dump") == 0;
-    if (dumping) {
-        testbackend::Enable();
+#if defined(ZARNIVOX_DUMP_SCENE)
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: platform_window_dump FILE\n");
+        return 2;
     }
+    testbackend::Enable();
+#endif
     StartPlatform(argc, argv);
     ApplicationTitle = "Zarnivox";
 
@@ -132,10 +138,10 @@ int main(int argc, char** argv)
     SetBlendMode(3);
     SetDrawFont(TImageFont::Load("resources\\fonts\\DejaVuSans.ttf", 15, 4));
     ClearBackBuffer();
-    if (dumping) {
-        drawScene(pictures);
-        return dump(argv[2]) ? 0 : 1;
-    }
+#if defined(ZARNIVOX_DUMP_SCENE)
+    drawScene(pictures);
+    return dump(argv[1]) ? 0 : 1;
+#else
     while (!IsKeyHeld(KEY_ESCAPE) && !CloseRequested()) {
         drawScene(pictures);
         PresentFrame();
@@ -143,4 +149,5 @@ int main(int argc, char** argv)
     }
     StopPlatform();
     return 0;
+#endif
 }

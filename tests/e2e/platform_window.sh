@@ -30,7 +30,7 @@ expect_pixel() {  # x y r g b: each channel within 3
   done
 }
 
-"$build/platform_window" --dump "$work/backend.ppm" || zx_fail "the test backend's dump failed"
+"$build/platform_window_dump" "$work/backend.ppm" || zx_fail "the test backend's dump failed"
 
 run_once() {
   mode=$1

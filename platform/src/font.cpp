@@ -143,7 +143,7 @@ struct TImageFont::Impl {
 
 namespace platform_internal {
 
-void resetFontForTest()
+void resetFont()
 {
     currentFont = nullptr;
 }
@@ -152,7 +152,7 @@ void resetFontForTest()
 
 TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
 {
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadFont, path, {size, style});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::LoadFont, path, {size, style});
     FT_Library library = freeType();
     if (!library || size <= 0)
         return nullptr;
@@ -178,15 +178,17 @@ TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
 void SetDrawFont(const TImageFontPtr& font)
 {
     currentFont = font && font->impl ? font : nullptr;
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::DrawFont, {}, {currentFont ? currentFont->impl->size : 0});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::DrawFont, {}, {currentFont ? currentFont->impl->size : 0});
 }
 
 void DrawString(const std::string& text, float x, float y)
 {
     GlyphAtlas& atlas = currentFont ? currentFont->impl->atlas : builtinFont();
-    if (platform_internal::recordingDrawCalls())
-        platform_internal::recordDrawCall(testbackend::DrawCall::Text, x, y, static_cast<float>(atlas.measure(text)),
-                                          static_cast<float>(atlas.lineHeight), text);
+    if (platform_detail::pen.recording) {
+        platform_internal::noteDrawCall(platform_internal::DrawKind::Text, x, y, static_cast<float>(atlas.measure(text)),
+                                        static_cast<float>(atlas.lineHeight), platform_internal::drawAlphaAsSet(), text,
+                                        nullptr);
+    }
     if (text.empty()) {
         return;
     }

@@ -153,7 +153,7 @@ void bleedIntoTransparent(std::vector<uint32_t>& pixels, int width, int height)
 
 TImagePtr TImage::Load(const std::string& path, int flags)
 {
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadImage, path, {flags});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::LoadImage, path, {flags});
     Decoded decoded;
     if (!decodeFile(path, decoded))
         return nullptr;
@@ -179,7 +179,7 @@ TImagePtr TImage::Load(const std::string& path, int flags)
 
 TPixmapPtr ReadPixmapFile(const std::string& path)
 {
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::ReadPixmap, path, {});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::ReadPixmap, path, {});
     Decoded decoded;
     if (!decodeFile(path, decoded))
         return nullptr;

@@ -5,7 +5,6 @@
 
 #include "internal.h"
 #include "platform.h"
-#include "testing.h"
 
 #include <SDL.h>
 
@@ -25,14 +24,6 @@ bool closeRequested = false;
 bool validKey(int key)
 {
     return key > 0 && key < keyCount;
-}
-
-void keyDown(int key)
-{
-    if (!validKey(key))
-        return;
-    if (downCount[key]++ == 0)
-        ++hits[key];
 }
 
 void keyUp(int key)
@@ -123,7 +114,7 @@ void onKeyEvent(const SDL_KeyboardEvent& event)
     const VirtualKeys keys = toVirtualKeys(code);
     for (int key : {keys.key, keys.generic}) {
         if (down)
-            keyDown(key);
+            platform_internal::keyDown(key);
         else
             keyUp(key);
     }
@@ -162,7 +153,26 @@ void pumpEvents()
     }
 }
 
-void resetInputForTest()
+void keyDown(int key)
+{
+    if (!validKey(key))
+        return;
+    if (downCount[key]++ == 0)
+        ++hits[key];
+}
+
+void releaseKey(int key)
+{
+    if (validKey(key))
+        downCount[key] = 0;
+}
+
+void requestClose()
+{
+    closeRequested = true;
+}
+
+void resetInput()
 {
     clearAll();
     closeRequested = false;
@@ -196,33 +206,3 @@ int CloseRequested()
     closeRequested = false;
     return requested ? 1 : 0;
 }
-
-// ---------------------------------------------------------------- test backend
-
-namespace testbackend {
-
-void PressKey(int key)
-{
-    // Pressing a key already down means it went up in between.
-    if (IsKeyHeld(key))
-        ReleaseKey(key);
-    keyDown(key);
-}
-
-void ReleaseKey(int key)
-{
-    if (validKey(key))
-        downCount[key] = 0;
-}
-
-void RepeatKey(int /*key*/)
-{
-    // An auto-repeat changes nothing: neither held state nor hits.
-}
-
-void RequestClose()
-{
-    closeRequested = true;
-}
-
-}  // namespace testbackend

@@ -59,7 +59,7 @@ struct Pen {
     // The last centres a point may have and still land on the target.
     float right = -1.0f;
     float bottom = -1.0f;
-    bool recording = false;
+    bool recording = false;  // draw calls noted for the headless backend
 };
 extern Pen pen;
 

@@ -4,10 +4,8 @@
 // prepared or released outside it.
 #include "internal.h"
 #include "platform.h"
-#include "testing.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
@@ -22,8 +20,8 @@
 
 namespace {
 
-constexpr int kMixRate = 44100;
-constexpr int kBlockFrames = 1024;  // the mixer works in blocks of at most this
+constexpr int kMixRate = platform_internal::mixRate;
+constexpr int kBlockFrames = platform_internal::mixBlockFrames;
 
 // What a sound file may claim. Ten minutes at the mixer's rate holds the
 // music and any effect many times over, and keeps a crafted header from
@@ -221,11 +219,9 @@ using ChannelImplPtr = std::shared_ptr<TChannel::Impl>;
 struct Mixer {
     SDL_AudioDeviceID device = 0;
     bool triedDevice = false;
-    bool subsystemStarted = false;
     std::vector<ChannelImplPtr> channels;
     int allocated = 0;
     std::vector<float> mix = std::vector<float>(2 * kBlockFrames);
-    std::vector<int16_t> lastMix;
 };
 
 // Never destroyed: the audio thread may still run while statics go away.
@@ -295,73 +291,13 @@ void mixChannel(TChannel::Impl& channel, float* mix, int frames)
     channel.position = channel.decoder->position();
 }
 
-// Runs on the audio thread with the device locked, or by hand in tests.
-void mixFrames(int16_t* out, int frames)
-{
-    Mixer& m = mixer();
-    while (frames > 0) {
-        const int count = std::min(frames, kBlockFrames);
-        std::fill(m.mix.begin(), m.mix.begin() + 2 * count, 0.0f);
-        for (const ChannelImplPtr& channel : m.channels)
-            mixChannel(*channel, m.mix.data(), count);
-        for (int i = 0; i < 2 * count; ++i)
-            out[i] = static_cast<int16_t>(std::lrint(std::clamp(m.mix[i], -32768.0f, 32767.0f)));
-        out += 2 * count;
-        frames -= count;
-    }
-}
-
-void audioCallback(void*, Uint8* stream, int length)
-{
-    mixFrames(reinterpret_cast<int16_t*>(stream), length / (2 * static_cast<int>(sizeof(int16_t))));
-}
-
-void silentAlsaError(const char*, int, const char*, int, const char*, ...)
-{
-}
-
-// Without a sound card ALSA prints its search on stderr while SDL looks for a
-// device. The game is just silent then, which the debug log says; the handler
-// is set in the library SDL itself loads, when it is there at all.
-void quietenAlsa()
-{
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa)
-        return;
-    // Kept loaded for the run, so the handler stays in place.
-    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
-        setHandler(silentAlsaError);
-}
-
 void ensureDevice()
 {
     Mixer& m = mixer();
-    if (platform_internal::testMode() || m.triedDevice)
+    if (m.triedDevice)
         return;
     m.triedDevice = true;
-    quietenAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        WriteDebugLog(std::string("No sound: ") + SDL_GetError());
-        return;
-    }
-    m.subsystemStarted = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = kMixRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = kBlockFrames;
-    wanted.callback = audioCallback;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the hardware wants.
-    m.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (m.device == 0) {
-        WriteDebugLog(std::string("No sound: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m.subsystemStarted = false;
-        return;
-    }
-    SDL_PauseAudioDevice(m.device, 0);
+    m.device = platform_internal::openSoundDevice();
 }
 
 // Channels that nobody but the mixer holds and that will never sound again.
@@ -585,7 +521,7 @@ TChannelPtr TSound::Cue(const TChannelPtr& channel)
 
 TSoundPtr TAudioDriver::LoadSound(const std::string& path, int flags)
 {
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::LoadSound, path, {flags});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::LoadSound, path, {flags});
     std::vector<unsigned char> bytes;
     if (!platform_internal::readRegularFile(platform_internal::resolvePath(path), bytes))
         return nullptr;
@@ -611,67 +547,58 @@ TChannelPtr TAudioDriver::AllocChannel()
 
 namespace platform_internal {
 
+// Runs on the audio thread with the device locked, or by hand in tests.
+void mixFrames(int16_t* out, int frames)
+{
+    Mixer& m = mixer();
+    while (frames > 0) {
+        const int count = std::min(frames, kBlockFrames);
+        std::fill(m.mix.begin(), m.mix.begin() + 2 * count, 0.0f);
+        for (const ChannelImplPtr& channel : m.channels)
+            mixChannel(*channel, m.mix.data(), count);
+        for (int i = 0; i < 2 * count; ++i)
+            out[i] = static_cast<int16_t>(std::lrint(std::clamp(m.mix[i], -32768.0f, 32767.0f)));
+        out += 2 * count;
+        frames -= count;
+    }
+}
+
+void mixLocked(int16_t* out, int frames)
+{
+    DeviceLock lock;
+    mixFrames(out, frames);
+}
+
+ChannelSnapshot channelSnapshot(const TChannelPtr& channel)
+{
+    if (!channel || !channel->impl)
+        return ChannelSnapshot{nullptr, 0, 1.0f, false, false};
+    const TChannel::Impl& impl = *channel->impl;
+    DeviceLock lock;
+    return ChannelSnapshot{impl.sound, impl.position, impl.volume, impl.paused, impl.playing};
+}
+
+int allocatedChannels()
+{
+    return mixer().allocated;
+}
+
 void shutdownAudio()
 {
     Mixer& m = mixer();
     if (m.device) {
-        SDL_CloseAudioDevice(m.device);
+        closeSoundDevice(m.device);
         m.device = 0;
-    }
-    if (m.subsystemStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m.subsystemStarted = false;
     }
 }
 
-void resetAudioForTest()
+void resetAudio()
 {
     shutdownAudio();
     Mixer& m = mixer();
     m.triedDevice = false;
     m.channels.clear();
     m.allocated = 0;
-    m.lastMix.clear();
 }
 
 }  // namespace platform_internal
-
-// ---------------------------------------------------------------- test backend
-
-namespace testbackend {
-
-void MixAudio(int sampleFrames)
-{
-    if (sampleFrames <= 0)
-        return;
-    Mixer& m = mixer();
-    DeviceLock lock;
-    m.lastMix.resize(2 * static_cast<size_t>(sampleFrames));
-    mixFrames(m.lastMix.data(), sampleFrames);
-}
-
-const std::vector<int16_t>& MixedSamples()
-{
-    return mixer().lastMix;
-}
-
-ChannelState QueryChannel(const TChannelPtr& channel)
-{
-    if (!channel || !channel->impl)
-        return ChannelState{nullptr, 0, 1.0f, false, false};
-    const TChannel::Impl& impl = *channel->impl;
-    DeviceLock lock;
-    return ChannelState{impl.sound, impl.position, impl.volume, impl.paused, impl.playing};
-}
-
-int AllocatedChannels()
-{
-    return mixer().allocated;
-}
-
-int MixerSampleRate()
-{
-    return kMixRate;
-}
-
-}  // namespace testbackend

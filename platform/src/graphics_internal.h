@@ -2,7 +2,7 @@
 // sees this.
 #pragma once
 
-#include "testing.h"
+#include "platform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,13 +55,11 @@ void blendPoints(const platform_detail::QueuedPoint* points, size_t count, uint3
 // The plain loop that blendPoints must match pixel for pixel on every machine.
 void blendPointsPortable(const platform_detail::QueuedPoint* points, size_t count, uint32_t* pixels);
 
-// Back to the built-in font; part of resetGraphicsForTest.
-void resetFontForTest();
+// Back to the built-in font; part of resetGraphics.
+void resetFont();
 
-// Draw-call recording for tests; the state is the current drawing state.
-bool recordingDrawCalls();
-void recordDrawCall(testbackend::DrawCall::Kind kind, float x, float y, float w, float h,
-                    std::string text = {}, TImagePtr image = nullptr);
+// The draw alpha as the game gave it, before clamping.
+float drawAlphaAsSet();
 
 }  // namespace platform_internal
 

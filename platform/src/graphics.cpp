@@ -1,32 +1,18 @@
-// The window, frame pacing and the 2D primitives.
+// The drawing target and the 2D primitives.
 //
 // Every frame is drawn by our own loops into a back buffer of 0xAARRGGBB
-// pixels, the same on the test backend and in the real window; the window
-// gets one copy of it per frame through SDL's window surface. No renderer, so
-// no GL context and no GL driver in the process.
+// pixels, the same on both backends; the backend shows it each frame.
 
 #include "graphics_internal.h"
 #include "internal.h"
 #include "platform.h"
-#include "testing.h"
-
-#include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__linux__)
-#include <time.h>
 #endif
 
 namespace platform_detail {
@@ -38,10 +24,6 @@ namespace {
 using platform_detail::pen;
 using platform_detail::QueuedPoint;
 
-using Clock = std::chrono::steady_clock;
-
-SDL_Window* window = nullptr;
-bool videoStarted = false;
 int targetWidth = 0;
 int targetHeight = 0;
 std::vector<uint32_t> backBuffer;
@@ -54,16 +36,10 @@ std::vector<QueuedPoint> pointQueue;
 std::vector<uint32_t> columnMix;
 std::vector<uint32_t> sampledRow;
 
-int frameHertz = 0;
-int64_t lastDeadline = 0;  // nanoseconds of Clock
-int presentedFrames = 0;
-
 float drawAlpha = 1.0f;  // as set; clamped when drawing
 uint8_t drawAlpha8 = 255;
 bool blending = false;
 uint32_t clearArgb = 0xFF000000u;
-
-std::vector<testbackend::DrawCall> drawCalls;
 
 uint8_t clampAlpha(float alpha)
 {
@@ -187,95 +163,8 @@ void setTarget(int width, int height)
 
 void destroyTarget()
 {
-    if (window) {
-        SDL_DestroyWindow(window);
-    }
-    window = nullptr;
+    platform_internal::closeWindow();
     setTarget(0, 0);
-}
-
-[[noreturn]] void failWindow(const std::string& why)
-{
-    std::fprintf(stderr, "%s: cannot open the window: %s\n",
-                 ApplicationTitle.empty() ? "Zarnivox" : ApplicationTitle.c_str(), why.c_str());
-    std::exit(1);
-}
-
-std::string sdlError(const char* what)
-{
-    return std::string(what) + " (" + SDL_GetError() + ")";
-}
-
-// Without a display SDL falls back to drivers that show nothing; a window
-// nobody can see is no window, unless SDL_VIDEODRIVER asked for it.
-bool invisibleVideoDriver()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (!driver || (asked && *asked)) {
-        return false;
-    }
-    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
-}
-
-// ---------------------------------------------------------------- pacing and showing
-
-int64_t nowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-void sleepUntil(int64_t deadline)
-{
-#if defined(__linux__)
-    // steady_clock is CLOCK_MONOTONIC here; an absolute wake-up does not drift
-    // by the time spent getting to sleep.
-    const timespec at{static_cast<time_t>(deadline / 1'000'000'000), static_cast<long>(deadline % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-#else
-    std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(deadline)));
-#endif
-}
-
-void paceFrame()
-{
-    if (frameHertz <= 0) {
-        return;
-    }
-    const int64_t now = nowNanoseconds();
-    lastDeadline = platform_internal::nextFrameDeadline(lastDeadline, now, 1'000'000'000LL / frameHertz);
-    if (lastDeadline > now) {
-        sleepUntil(lastDeadline);
-    }
-}
-
-void showFrame()
-{
-    SDL_Surface* front = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!front) {
-        return;
-    }
-    const int width = std::min(front->w, targetWidth);
-    const int height = std::min(front->h, targetHeight);
-    if (SDL_MUSTLOCK(front) && SDL_LockSurface(front) != 0) {
-        return;
-    }
-    const auto format = front->format->format;
-    auto* to = static_cast<uint8_t*>(front->pixels);
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-        for (int row = 0; row < height; ++row) {
-            std::memcpy(to + static_cast<ptrdiff_t>(row) * front->pitch,
-                        &backBuffer[static_cast<size_t>(row) * targetWidth], static_cast<size_t>(width) * 4);
-        }
-    } else {
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, backBuffer.data(), targetWidth * 4, format, to,
-                          front->pitch);
-    }
-    if (SDL_MUSTLOCK(front)) {
-        SDL_UnlockSurface(front);
-    }
-    SDL_UpdateWindowSurface(window);
 }
 
 // Pixel range [first, last) covered by the span v .. v + extent.
@@ -319,7 +208,7 @@ void flushFullQueue()
 
 [[gnu::cold]] void recordPlot(float x, float y)
 {
-    platform_internal::recordDrawCall(testbackend::DrawCall::Plot, x, y, 1, 1);
+    platform_internal::noteDrawCall(platform_internal::DrawKind::Plot, x, y, 1, 1, drawAlpha, {}, nullptr);
 }
 
 }  // namespace platform_detail
@@ -462,18 +351,7 @@ void drawTexels(const Texels& texels, float x, float y, bool filtered)
     }
 }
 
-bool recordingDrawCalls()
-{
-    return pen.recording;
-}
-
-void recordDrawCall(testbackend::DrawCall::Kind kind, float x, float y, float w, float h, std::string text,
-                    TImagePtr image)
-{
-    drawCalls.push_back({kind, x, y, w, h, pen.r, pen.g, pen.b, drawAlpha, std::move(text), std::move(image)});
-}
-
-void resetGraphicsForTest()
+void resetGraphics()
 {
     pen = {};
     destroyTarget();  // and points the pen at the emptied queue
@@ -481,19 +359,33 @@ void resetGraphicsForTest()
     drawAlpha8 = 255;
     blending = false;
     clearArgb = 0xFF000000u;
-    frameHertz = 0;
-    presentedFrames = 0;
-    drawCalls.clear();
-    resetFontForTest();
+    resetFont();
+}
+
+uint32_t pixelAt(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= targetWidth || y >= targetHeight) {
+        return 0;
+    }
+    flushPoints();
+    return backBuffer[static_cast<size_t>(y) * targetWidth + x];
+}
+
+const uint32_t* frontPixels(int& width, int& height)
+{
+    width = targetWidth;
+    height = targetHeight;
+    return ::backBuffer.data();
+}
+
+float drawAlphaAsSet()
+{
+    return drawAlpha;
 }
 
 void shutdownGraphics()
 {
     destroyTarget();
-    if (videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    videoStarted = false;
 }
 
 }  // namespace platform_internal
@@ -502,51 +394,18 @@ void shutdownGraphics()
 
 int OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags)
 {
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::OpenWindow, ApplicationTitle,
-                                       {width, height, depth, hertz, flags});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::OpenWindow, ApplicationTitle,
+                                     {width, height, depth, hertz, flags});
     destroyTarget();
-    frameHertz = hertz;
-    lastDeadline = nowNanoseconds();
     setTarget(width, height);
-    if (platform_internal::testMode()) {
-        return 1;
-    }
-
-    // The window surface, never a GL one: a software GL costs more than the
-    // whole game.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            failWindow(sdlError("no display"));
-        }
-        videoStarted = true;
-        if (invisibleVideoDriver()) {
-            failWindow("no display (is DISPLAY set?)");
-        }
-    }
-    const Uint32 windowFlags = SDL_WINDOW_SHOWN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
-    window = SDL_CreateWindow(ApplicationTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              windowFlags);
-    if (!window) {
-        failWindow(sdlError("no window"));
-    }
-    if (!SDL_GetWindowSurface(window)) {
-        failWindow(sdlError("no window surface"));
-    }
+    platform_internal::openWindow(width, height, depth, hertz);
     return 1;
 }
 
 void PresentFrame(int sync)
 {
     flushPoints();
-    if (platform_internal::testMode()) {
-        ++presentedFrames;
-    } else {
-        if (sync != 0) {
-            paceFrame();
-        }
-        showFrame();
-    }
+    platform_internal::showBackBuffer(sync);
     platform_internal::pumpEvents();
 }
 
@@ -562,7 +421,7 @@ void SetClearColor(int r, int g, int b)
     clearArgb = 0xFF000000u | static_cast<uint32_t>(platform_detail::clampChannel(r) << 16 |
                                                     platform_detail::clampChannel(g) << 8 |
                                                     platform_detail::clampChannel(b));
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::ClearColor, {}, {r, g, b});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::ClearColor, {}, {r, g, b});
 }
 
 // ---------------------------------------------------------------- drawing
@@ -579,13 +438,13 @@ void SetBlendMode(int mode)
     // Points carry their own alpha, so a change of mode needs no flush.
     blending = mode == 3;
     refreshPenAlpha();
-    platform_internal::recordSetUpCall(testbackend::SetUpCall::BlendMode, {}, {mode});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::BlendMode, {}, {mode});
 }
 
 void FillRect(float x, float y, float width, float height)
 {
     if (pen.recording) {
-        platform_internal::recordDrawCall(testbackend::DrawCall::Rect, x, y, width, height);
+        platform_internal::noteDrawCall(platform_internal::DrawKind::Rect, x, y, width, height, drawAlpha, {}, nullptr);
     }
     int x0, x1, y0, y1;
     coveredSpan(x, width, targetWidth, x0, x1);
@@ -606,45 +465,10 @@ void DrawImageAt(const TImagePtr& image, float x, float y, int /*frame*/)
         return;
     }
     if (pen.recording) {
-        platform_internal::recordDrawCall(testbackend::DrawCall::Image, x, y, static_cast<float>(image->width),
-                                          static_cast<float>(image->height), {}, image);
+        platform_internal::noteDrawCall(platform_internal::DrawKind::Image, x, y, static_cast<float>(image->width),
+                                        static_cast<float>(image->height), drawAlpha, {}, image);
     }
     const TImage::Impl& impl = *image->impl;
     platform_internal::drawTexels({impl.pixels.data(), image->width, image->width, image->height}, x, y,
                                   impl.filtered);
 }
-
-// ---------------------------------------------------------------- test backend
-
-namespace testbackend {
-
-uint32_t ReadPixel(int x, int y)
-{
-    if (x < 0 || y < 0 || x >= targetWidth || y >= targetHeight) {
-        return 0;
-    }
-    flushPoints();
-    return backBuffer[static_cast<size_t>(y) * targetWidth + x];
-}
-
-int PresentedFrames()
-{
-    return presentedFrames;
-}
-
-void RecordDrawCalls(bool on)
-{
-    pen.recording = on;
-}
-
-const std::vector<DrawCall>& DrawCalls()
-{
-    return drawCalls;
-}
-
-void ClearDrawCalls()
-{
-    drawCalls.clear();
-}
-
-}  // namespace testbackend
