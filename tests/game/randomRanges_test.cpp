@@ -91,6 +91,7 @@ void shakeFrame(coreType& core, double shake, int offset)
 
 const std::vector<rangeRow>& rows()
 {
+    // clang-format off: a row a case, its fields together
     static const std::vector<rangeRow> table = {
         {"power-up chance, nothing drops", {}, noPreparation,
          [](coreType& core) { spawnPowerUp(core, 0.0f); },
@@ -158,6 +159,7 @@ const std::vector<rangeRow>& rows()
          [](coreType& core) { aliensOf<starType>(core).front()->move(16); },
          {intRange(0, 300)}},
     };
+    // clang-format on
     return table;
 }
 

@@ -47,6 +47,7 @@ struct PictureCase {
     bool explosionMap;  // read as particles, one per visible pixel
 };
 
+// clang-format off: a picture a line
 const PictureCase kPictures[] = {
     {"resources\\gfx\\pwrdouble.png", 20, 20, false},
     {"resources\\gfx\\pwrrapid.png", 20, 20, false},
@@ -80,6 +81,7 @@ const PictureCase kPictures[] = {
     {"resources\\gfx\\heartbig.png", 0, 0, false},
     {"resources\\gfx\\keys.png", 0, 0, false},
 };
+// clang-format on
 
 TEST_F(ResourcesTest, EveryPictureLoadsAsPictureAndPixelMap)
 {
