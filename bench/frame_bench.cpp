@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "core/coreType.h"
-#include "playedMoment.h"
 #include "fighter/playerType.h"
+#include "playedMoment.h"
 
 namespace {
 
 struct playedStretch {
     momentScript script;
-    int frames;          // measured after the moment
-    int level;           // the level the stretch must be played at
-    bool special;        // a special stage must be running
-    bool mustShake;      // the screen must shake in the stretch
+    int frames;      // measured after the moment
+    int level;       // the level the stretch must be played at
+    bool special;    // a special stage must be running
+    bool mustShake;  // the screen must shake in the stretch
 };
 
 // Why the stretch just played is not the one meant, or empty.
@@ -27,7 +27,8 @@ std::string wrongStretch(const playedStretch& stretch, const coreType& core, int
 {
     if (core.bLost != 0) return "the game was lost during the frames";
     if (core.p->bLive == 0 || core.p2->bLive == 0) return "a fighter was destroyed during the frames";
-    if (core.level != stretch.level) return "level " + std::to_string(core.level) + ", not " + std::to_string(stretch.level);
+    if (core.level != stretch.level)
+        return "level " + std::to_string(core.level) + ", not " + std::to_string(stretch.level);
     if (stretch.special != (core.special != nullptr)) return stretch.special ? "no special stage" : "a special stage";
     if (stretch.mustShake && shakenFrames == 0) return "the screen never shook";
     return {};

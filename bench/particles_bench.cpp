@@ -90,8 +90,14 @@ void runPass(benchmark::State& state, int groups, int particlesPerGroup, int sho
     state.counters["alpha"] = alpha / groups;
 }
 
-void BM_ParticlesWorstCase(benchmark::State& state) { runPass(state, 59, 2500, 49); }
-void BM_ParticlesTypical(benchmark::State& state) { runPass(state, 10, 600, 10); }
+void BM_ParticlesWorstCase(benchmark::State& state)
+{
+    runPass(state, 59, 2500, 49);
+}
+void BM_ParticlesTypical(benchmark::State& state)
+{
+    runPass(state, 10, 600, 10);
+}
 
 BENCHMARK(BM_ParticlesWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesTypical)->Unit(benchmark::kMillisecond);

@@ -61,8 +61,7 @@ std::vector<Particle> screenOfParticles()
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(0.0f, 300.0f), down(0.0f, 500.0f);
     std::uniform_int_distribution<int> channel(0, 255);
-    for (Particle& p : particles)
-        p = {across(random), down(random), channel(random), channel(random), channel(random)};
+    for (Particle& p : particles) p = {across(random), down(random), channel(random), channel(random), channel(random)};
     return particles;
 }
 
@@ -109,8 +108,7 @@ BENCHMARK(PlainBlend150k)->Unit(benchmark::kMillisecond);
 std::string fontPath()
 {
     const std::string beside = "resources/fonts/DejaVuSans.ttf";
-    if (std::ifstream(beside).good())
-        return beside;
+    if (std::ifstream(beside).good()) return beside;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 

@@ -1,13 +1,16 @@
 #include "playedMoment.h"
 
-#include "gameHarness.h"
 #include "fighter/playerType.h"
+#include "gameHarness.h"
 #include "testing.h"
 
 namespace {
 
 // One frame of 60 a second on a millisecond clock: 16, 17, 17.
-int frameMs(int frame) { return frame % 3 == 0 ? 16 : 17; }
+int frameMs(int frame)
+{
+    return frame % 3 == 0 ? 16 : 17;
+}
 
 void tapKeyOverAFrame(int key, int frame)
 {
@@ -19,7 +22,9 @@ void tapKeyOverAFrame(int key, int frame)
 
 }  // namespace
 
-playedMoment::playedMoment(momentScript scripted) : script(scripted) {}
+playedMoment::playedMoment(momentScript scripted) : script(scripted)
+{
+}
 
 void playedMoment::replay()
 {

@@ -346,11 +346,17 @@ void makeScoreFiles(const fs::path& dir)
     const Record empty{0, 0, "\r\n"};
     save(dir / "none", scoreInput({}, 4, 12));
     save(dir / "first-game", scoreInput({you, empty, empty, empty, empty, empty, empty}, 9, 5));
-    save(dir / "full", scoreInput({{20, 90, "Ann\r\n"}, {12, 40, "Bo\r\n"}, {9, 5, "You\r\n"}, {9, 5, "Cy\r\n"},
-                                   {7, 0, "D\r\n"}, {3, 1, "Ed\r\n"}, {1, 0, "F\r\n"}},
+    save(dir / "full", scoreInput({{20, 90, "Ann\r\n"},
+                                   {12, 40, "Bo\r\n"},
+                                   {9, 5, "You\r\n"},
+                                   {9, 5, "Cy\r\n"},
+                                   {7, 0, "D\r\n"},
+                                   {3, 1, "Ed\r\n"},
+                                   {1, 0, "F\r\n"}},
                                   9, 5));
     save(dir / "longer", scoreInput({you, you, you, you, you, you, you, {99, 99, "beyond\r\n"}}, 5, 0));
-    save(dir / "odd-lines", scoreInput({{-3, -1, "a\rb\r\r\n"}, {2, 2, std::string("z\0rest", 6)},
+    save(dir / "odd-lines", scoreInput({{-3, -1, "a\rb\r\r\n"},
+                                        {2, 2, std::string("z\0rest", 6)},
                                         {int32_t(0x80000000), 0x7FFFFFFF, "\xE9t\xE9\n"}},
                                        1, 0));
     Bytes cut = scoreInput({you}, 2, 2);

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pixmap) {
         return 0;
     }
-    if (pixmap->width <= 0 || pixmap->height <= 0 || image->width != pixmap->width ||
-        image->height != pixmap->height) {
+    if (pixmap->width <= 0 || pixmap->height <= 0 || image->width != pixmap->width || image->height != pixmap->height) {
         fuzzTarget::fail("picture sizes " + std::to_string(image->width) + "x" + std::to_string(image->height) +
                          " and " + std::to_string(pixmap->width) + "x" + std::to_string(pixmap->height));
     }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/coreType.h"
+#include "fighter/playerType.h"
 #include "fuzzTarget.h"
 #include "play/highScores.h"
-#include "fighter/playerType.h"
 #include "testing.h"
 
 namespace {

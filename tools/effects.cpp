@@ -20,16 +20,12 @@ int toSamples(double seconds)
 
 void checkLoopLayer(const Effect& effect, const Layer& layer)
 {
-    const auto fail = [&](const std::string& why) {
-        throw std::runtime_error("loop " + effect.file + ": " + why);
-    };
-    if (layer.start != 0 || layer.length != effect.length)
-        fail("every layer must span the whole loop");
+    const auto fail = [&](const std::string& why) { throw std::runtime_error("loop " + effect.file + ": " + why); };
+    if (layer.start != 0 || layer.length != effect.length) fail("every layer must span the whole loop");
     if (layer.attack != 0 || layer.decay != 0 || layer.freqFrom != layer.freqTo)
         fail("a layer must hold its level and pitch");
     for (double hz : {layer.freqFrom, layer.vibratoHz, layer.tremoloHz})
-        if (!isWhole(hz * effect.length))
-            fail("every rate must fit a whole number of periods");
+        if (!isWhole(hz * effect.length)) fail("every rate must fit a whole number of periods");
 }
 
 // Adds one layer into the mix. A loop runs its filters twice round, so they
@@ -66,10 +62,8 @@ void renderLayer(const Layer& layer, bool loop, Noise& noise, std::vector<double
         }
 
         double level = layer.gain;
-        if (layer.attack > 0)
-            level *= std::min(1.0, seconds / layer.attack);
-        if (layer.decay > 0)
-            level *= std::pow(1.0 - t, layer.decay);
+        if (layer.attack > 0) level *= std::min(1.0, seconds / layer.attack);
+        if (layer.decay > 0) level *= std::pow(1.0 - t, layer.decay);
         level *= 1.0 - layer.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * layer.tremoloHz * seconds));
         raw[n] = value * level;
     }
@@ -80,8 +74,7 @@ void renderLayer(const Layer& layer, bool loop, Noise& noise, std::vector<double
     for (int lap = 0; lap < laps; ++lap)
         for (int n = 0; n < count; ++n) {
             const double y = high.process(low.process(raw[n]));
-            if (lap == laps - 1)
-                mix[first + n] += y;
+            if (lap == laps - 1) mix[first + n] += y;
         }
 }
 
@@ -204,14 +197,12 @@ std::vector<float> renderEffect(const Effect& effect, uint32_t seed)
     std::vector<double> mix(static_cast<size_t>(toSamples(effect.length)));
     Noise noise(seed);
     for (const Layer& layer : effect.layers) {
-        if (effect.loop)
-            checkLoopLayer(effect, layer);
+        if (effect.loop) checkLoopLayer(effect, layer);
         renderLayer(layer, effect.loop, noise, mix);
     }
     std::vector<float> samples(mix.begin(), mix.end());
     normalisePeak(samples, effect.peak);
-    if (!effect.loop)
-        fadeEnds(samples);
+    if (!effect.loop) fadeEnds(samples);
     return samples;
 }
 

@@ -12,8 +12,8 @@ namespace gen {
 // One voice of an effect.
 struct Layer {
     Wave wave = Wave::Sine;
-    double start = 0;   // seconds into the effect
-    double length = 0;  // seconds
+    double start = 0;       // seconds into the effect
+    double length = 0;      // seconds
     double freqFrom = 440;  // Hz, gliding exponentially to freqTo; for noise the
     double freqTo = 440;    // rate of new values, 0 for white noise
     double gain = 1;

@@ -13,8 +13,7 @@ SourceError::SourceError(const std::filesystem::path& file, int line, const std:
 std::vector<SourceLine> readSourceLines(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw SourceError("cannot read " + file.string());
+    if (!in) throw SourceError("cannot read " + file.string());
     std::vector<SourceLine> lines;
     std::string text;
     int number = 0;
@@ -33,8 +32,7 @@ std::string stripComment(const std::string& text)
         hash = text.find('#', hash + 1);
     std::string s = text.substr(0, hash);
     const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
+    if (first == std::string::npos) return "";
     const auto last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
 }
@@ -44,8 +42,7 @@ std::vector<std::string> splitWords(const std::string& text)
     std::istringstream in(text);
     std::vector<std::string> words;
     std::string word;
-    while (in >> word)
-        words.push_back(word);
+    while (in >> word) words.push_back(word);
     return words;
 }
 
@@ -54,8 +51,7 @@ void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace gen

@@ -33,17 +33,12 @@ bool isDrum(int note)
 // "a4", "c#5", "bb3"; drums "k", "s", "h", "o". Faults throw invalid_argument.
 int parseNote(const std::string& word)
 {
-    if (word == "k")
-        return Kick;
-    if (word == "s")
-        return Snare;
-    if (word == "h")
-        return HiHat;
-    if (word == "o")
-        return OpenHat;
+    if (word == "k") return Kick;
+    if (word == "s") return Snare;
+    if (word == "h") return HiHat;
+    if (word == "o") return OpenHat;
     static const int kPitchClass[] = {9, 11, 0, 2, 4, 5, 7};  // a to g
-    if (word.size() < 2 || word[0] < 'a' || word[0] > 'g')
-        throw std::invalid_argument("'" + word + "' is not a note");
+    if (word.size() < 2 || word[0] < 'a' || word[0] > 'g') throw std::invalid_argument("'" + word + "' is not a note");
     int pitch = kPitchClass[word[0] - 'a'];
     size_t at = 1;
     if (word[at] == '#' || (word[at] == 'b' && at + 1 < word.size())) {
@@ -66,17 +61,14 @@ Token parseToken(const std::string& word)
     if (length.find_first_not_of("0123456789") != std::string::npos || length.size() > 3)
         throw std::invalid_argument("'" + word + "': the length must be a whole number of sixteenths");
     token.length = std::stoi(length);
-    if (token.length <= 0)
-        throw std::invalid_argument("'" + word + "': the length must be at least one sixteenth");
+    if (token.length <= 0) throw std::invalid_argument("'" + word + "': the length must be at least one sixteenth");
     const std::string notes = word.substr(0, slash);
-    if (notes == "-")
-        return token;
+    if (notes == "-") return token;
     size_t from = 0;
     while (true) {
         const auto plus = notes.find('+', from);
         token.notes.push_back(parseNote(notes.substr(from, plus - from)));
-        if (plus == std::string::npos)
-            break;
+        if (plus == std::string::npos) break;
         from = plus + 1;
     }
     return token;
@@ -102,8 +94,7 @@ public:
         for (const auto& line : lines) {
             line_ = line.number;
             const auto words = splitWords(stripComment(line.text));
-            if (words.empty())
-                continue;
+            if (words.empty()) continue;
             if (open_)
                 patternLine(words);
             else if (words[0] == "tempo")
@@ -117,17 +108,14 @@ public:
         }
 
         line_ = static_cast<int>(lines.size());
-        if (open_)
-            throw SourceError(file_, open_->line, "pattern '" + openName_ + "' has no 'end'");
-        if (!sawTempo_)
-            fail("no 'tempo' line");
-        if (trackSteps_.empty())
-            fail("no tracks");
+        if (open_) throw SourceError(file_, open_->line, "pattern '" + openName_ + "' has no 'end'");
+        if (!sawTempo_) fail("no 'tempo' line");
+        if (trackSteps_.empty()) fail("no tracks");
         const auto& [firstTrack, firstSteps] = *trackSteps_.begin();
         for (const auto& [instrument, steps] : trackSteps_)
             if (steps != firstSteps)
-                fail("track '" + instrument + "' lasts " + std::to_string(steps) + " sixteenths, track '" +
-                     firstTrack + "' " + std::to_string(firstSteps));
+                fail("track '" + instrument + "' lasts " + std::to_string(steps) + " sixteenths, track '" + firstTrack +
+                     "' " + std::to_string(firstSteps));
         score_.steps = firstSteps;
         return score_;
     }
@@ -137,27 +125,22 @@ private:
 
     void tempoLine(const std::vector<std::string>& words)
     {
-        if (words.size() != 2)
-            fail("expected 'tempo <quarter notes a minute>'");
+        if (words.size() != 2) fail("expected 'tempo <quarter notes a minute>'");
         size_t used = 0;
         try {
             score_.tempo = std::stod(words[1], &used);
         } catch (const std::exception&) {
             used = 0;
         }
-        if (used != words[1].size())
-            fail("'" + words[1] + "' is not a tempo");
-        if (score_.tempo < 30 || score_.tempo > 300)
-            fail("tempo must be from 30 to 300");
+        if (used != words[1].size()) fail("'" + words[1] + "' is not a tempo");
+        if (score_.tempo < 30 || score_.tempo > 300) fail("tempo must be from 30 to 300");
         sawTempo_ = true;
     }
 
     void openPattern(const std::vector<std::string>& words)
     {
-        if (words.size() != 2)
-            fail("expected 'pattern <name>'");
-        if (patterns_.count(words[1]))
-            fail("pattern '" + words[1] + "' is defined twice");
+        if (words.size() != 2) fail("expected 'pattern <name>'");
+        if (patterns_.count(words[1])) fail("pattern '" + words[1] + "' is defined twice");
         openName_ = words[1];
         open_ = &patterns_[openName_];
         open_->line = line_;
@@ -169,17 +152,14 @@ private:
         if (words[0] == "pattern" || words[0] == "track" || words[0] == "tempo")
             throw SourceError(file_, open_->line, "pattern '" + openName_ + "' has no 'end'");
         if (words[0] == "end" && words.size() == 1) {
-            if (open_->tokens.empty())
-                fail("pattern '" + openName_ + "' is empty");
-            if (position_ % 16 != 0)
-                fail("pattern '" + openName_ + "' does not end on a bar line");
+            if (open_->tokens.empty()) fail("pattern '" + openName_ + "' is empty");
+            if (position_ % 16 != 0) fail("pattern '" + openName_ + "' does not end on a bar line");
             open_ = nullptr;
             return;
         }
         for (const auto& word : words) {
             if (word == "|") {
-                if (position_ % 16 != 0)
-                    fail("the bar before this '|' is not 16 sixteenths long");
+                if (position_ % 16 != 0) fail("the bar before this '|' is not 16 sixteenths long");
                 continue;
             }
             try {
@@ -194,11 +174,9 @@ private:
     // track <instrument>: <pattern>[*<times>] ...
     void trackLine(const std::vector<std::string>& words)
     {
-        if (words.size() < 3 || words[1].back() != ':')
-            fail("expected 'track <instrument>: <pattern> ...'");
+        if (words.size() < 3 || words[1].back() != ':') fail("expected 'track <instrument>: <pattern> ...'");
         const std::string instrument = words[1].substr(0, words[1].size() - 1);
-        if (!isInstrument(instrument))
-            fail("no instrument '" + instrument + "'");
+        if (!isInstrument(instrument)) fail("no instrument '" + instrument + "'");
         const bool drums = instrument == "drums";
         auto& events = score_.tracks[instrument];
         int& step = trackSteps_[instrument];
@@ -224,8 +202,7 @@ private:
                              instrument + " cannot play");
             for (int t = 0; t < times; ++t)
                 for (const Token& token : found->second.tokens) {
-                    if (!token.notes.empty())
-                        events.push_back({step, token.length, token.notes});
+                    if (!token.notes.empty()) events.push_back({step, token.length, token.notes});
                     step += token.length;
                 }
         }
@@ -378,8 +355,7 @@ constexpr size_t kSweepEvery = 32;
 void advance(double& phase, double step)
 {
     phase += step;
-    if (phase >= 1.0)
-        phase -= 1.0;
+    if (phase >= 1.0) phase -= 1.0;
 }
 
 void playLead(LoopBuffer& out, EchoSend& echo, const Voice& v)
@@ -398,8 +374,7 @@ void playLead(LoopBuffer& out, EchoSend& echo, const Voice& v)
         double s = waveAt(Wave::Saw, phaseA, stepA) + waveAt(Wave::Saw, phaseB, stepB);
         advance(phaseA, stepA);
         advance(phaseB, stepB);
-        if (n % kSweepEvery == 0)
-            filter.setCutoff(900 + 2800 * std::exp(-t / 0.3));
+        if (n % kSweepEvery == 0) filter.setCutoff(900 + 2800 * std::exp(-t / 0.3));
         s = filter.process(s) * envelope.next() * 0.19;
         out.add(v.start + n, s, pan);
         echo.add(v.start + n, s);
@@ -418,8 +393,7 @@ void playBass(LoopBuffer& out, const Voice& v)
         // A sine under the saw keeps the low notes round once the filter closes.
         double s = waveAt(Wave::Saw, phase, step) * 0.7 + std::sin(kTwoPi * phase) * 0.6;
         advance(phase, step);
-        if (n % kSweepEvery == 0)
-            filter.setCutoff(220 + 1400 * std::exp(-static_cast<double>(n) / kSampleRate / 0.07));
+        if (n % kSweepEvery == 0) filter.setCutoff(220 + 1400 * std::exp(-static_cast<double>(n) / kSampleRate / 0.07));
         s = filter.process(s) * envelope.next() * 0.32;
         out.add(v.start + n, s, centre);
     }
@@ -433,8 +407,7 @@ void playPad(LoopBuffer& out, const Voice& v)
     const double detune[3] = {0.9954, 1.0, 1.0046};
     double phase[3] = {0.0, 0.31, 0.68};
     LowPass2 filter[3];
-    for (auto& f : filter)
-        f.setCutoff(1100);
+    for (auto& f : filter) f.setCutoff(1100);
     for (size_t n = 0; n < count; ++n) {
         const double level = envelope.next() * 0.05;
         for (int k = 0; k < 3; ++k) {
@@ -504,8 +477,7 @@ void playDrum(LoopBuffer& out, size_t start, int drum, Noise& noise)
             out.add(start + n, high.process(noise.next()) * envelope.next() * 0.16, pan);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -570,7 +542,8 @@ void generateMusic(const std::filesystem::path& scoreFile, const std::filesystem
 {
     const std::vector<float> stereo = renderScore(readScore(scoreFile));
     const auto sample = [&](int frame, int channel) { return stereo[2 * static_cast<size_t>(frame) + channel]; };
-    writeFile(outFile, encodeOggVorbis(kSampleRate, 2, static_cast<int>(stereo.size() / 2), sample, 0x5a52, "Angustia"));
+    writeFile(outFile,
+              encodeOggVorbis(kSampleRate, 2, static_cast<int>(stereo.size() / 2), sample, 0x5a52, "Angustia"));
 }
 
 }  // namespace gen

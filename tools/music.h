@@ -18,8 +18,8 @@ struct NoteEvent {
 };
 
 struct Score {
-    double tempo = 120;  // quarter notes a minute
-    int steps = 0;       // length of the loop in sixteenths
+    double tempo = 120;                                    // quarter notes a minute
+    int steps = 0;                                         // length of the loop in sixteenths
     std::map<std::string, std::vector<NoteEvent>> tracks;  // by instrument
 };
 

@@ -7,9 +7,8 @@
 
 namespace gen {
 
-std::vector<uint8_t> encodeOggVorbis(int rate, int channels, int frames,
-                                     const std::function<float(int, int)>& sample, int serial,
-                                     const std::string& title)
+std::vector<uint8_t> encodeOggVorbis(int rate, int channels, int frames, const std::function<float(int, int)>& sample,
+                                     int serial, const std::string& title)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -39,8 +38,7 @@ std::vector<uint8_t> encodeOggVorbis(int rate, int channels, int frames,
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page))
-        appendPage();
+    while (ogg_stream_flush(&stream, &page)) appendPage();
 
     const auto drain = [&] {
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -49,8 +47,7 @@ std::vector<uint8_t> encodeOggVorbis(int rate, int channels, int frames,
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
                 ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    appendPage();
+                while (ogg_stream_pageout(&stream, &page)) appendPage();
             }
         }
     };
@@ -58,16 +55,14 @@ std::vector<uint8_t> encodeOggVorbis(int rate, int channels, int frames,
         const int count = std::min(4096, frames - done);
         float** buffer = vorbis_analysis_buffer(&dsp, count);
         for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < count; ++i)
-                buffer[c][i] = sample(done + i, c);
+            for (int i = 0; i < count; ++i) buffer[c][i] = sample(done + i, c);
         vorbis_analysis_wrote(&dsp, count);
         drain();
         done += count;
     }
     vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
     drain();
-    while (ogg_stream_flush(&stream, &page))
-        appendPage();
+    while (ogg_stream_flush(&stream, &page)) appendPage();
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);

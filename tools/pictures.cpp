@@ -15,10 +15,10 @@ namespace gen {
 namespace {
 
 const char* const kPictureNames[] = {
-    "pwrdouble", "pwrrapid", "pwrfast", "pwrspike", "pwrheight", "pwrmega", "pwrcannon", "pwrbubble",
-    "partdouble", "partrapid", "partspikes", "partheight", "partmega", "partfast", "partcannon", "partbubble",
-    "fighter", "fighter2", "quop", "monk", "monk01", "monk10", "monk00", "star",
-    "shot01", "shot02", "shotMega", "monkShot", "heart", "heartbig", "keys",
+    "pwrdouble",  "pwrrapid",  "pwrfast",    "pwrspike",   "pwrheight", "pwrmega",  "pwrcannon",  "pwrbubble",
+    "partdouble", "partrapid", "partspikes", "partheight", "partmega",  "partfast", "partcannon", "partbubble",
+    "fighter",    "fighter2",  "quop",       "monk",       "monk01",    "monk10",   "monk00",     "star",
+    "shot01",     "shot02",    "shotMega",   "monkShot",   "heart",     "heartbig", "keys",
 };
 
 using Rgba = std::array<uint8_t, 4>;
@@ -32,12 +32,9 @@ bool isColourKey(char c)
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -46,20 +43,17 @@ bool parsePaletteEntry(const std::filesystem::path& file, const SourceLine& line
                        Palette& palette)
 {
     const auto words = splitWords(text);
-    if (words.size() != 2 || words[0].size() != 1)
-        return false;
+    if (words.size() != 2 || words[0].size() != 1) return false;
     const char key = words[0][0];
     const std::string& hex = words[1];
-    if (!isColourKey(key))
-        throw SourceError(file, line.number, std::string("'") + key + "' cannot name a colour");
+    if (!isColourKey(key)) throw SourceError(file, line.number, std::string("'") + key + "' cannot name a colour");
     if (hex.size() != 6 && hex.size() != 8)
         throw SourceError(file, line.number, "colour '" + hex + "' is not RRGGBB or RRGGBBAA");
     Rgba colour = {0, 0, 0, 255};
     for (size_t i = 0; i < hex.size(); i += 2) {
         const int hi = hexDigit(hex[i]);
         const int lo = hexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            throw SourceError(file, line.number, "colour '" + hex + "' is not hexadecimal");
+        if (hi < 0 || lo < 0) throw SourceError(file, line.number, "colour '" + hex + "' is not hexadecimal");
         colour[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
     }
     palette[key] = colour;
@@ -84,21 +78,16 @@ Picture readPictureSource(Palette palette, const std::filesystem::path& source)
     size_t at = 0;
     for (; at < lines.size(); ++at) {
         const std::string text = stripComment(lines[at].text);
-        if (text == "grid")
-            break;
+        if (text == "grid") break;
         if (!text.empty() && !parsePaletteEntry(source, lines[at], text, palette))
             throw SourceError(source, lines[at].number, "expected '<key> RRGGBB[AA]' or 'grid'");
     }
-    if (at == lines.size())
-        throw SourceError(source, static_cast<int>(lines.size()), "no 'grid' line");
+    if (at == lines.size()) throw SourceError(source, static_cast<int>(lines.size()), "no 'grid' line");
 
     std::vector<const SourceLine*> rows;
-    for (++at; at < lines.size(); ++at)
-        rows.push_back(&lines[at]);
-    while (!rows.empty() && rows.back()->text.find_first_not_of(" \t") == std::string::npos)
-        rows.pop_back();
-    if (rows.empty())
-        throw SourceError(source, static_cast<int>(lines.size()), "the grid is empty");
+    for (++at; at < lines.size(); ++at) rows.push_back(&lines[at]);
+    while (!rows.empty() && rows.back()->text.find_first_not_of(" \t") == std::string::npos) rows.pop_back();
+    if (rows.empty()) throw SourceError(source, static_cast<int>(lines.size()), "the grid is empty");
 
     Picture picture;
     picture.width = static_cast<int>(rows.front()->text.size());
@@ -131,7 +120,9 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-void flushNothing(png_structp) {}
+void flushNothing(png_structp)
+{
+}
 
 std::vector<uint8_t> encodePng(const Picture& picture)
 {

@@ -23,11 +23,9 @@ __attribute__((constructor)) static void openPresentLog(void)
 {
     const long long start = nowNs();
     const char* path = getenv("ZARNIVOX_PRESENT_LOG");
-    if (!path || !*path)
-        return;
+    if (!path || !*path) return;
     presentLog = fopen(path, "w");
-    if (!presentLog)
-        return;
+    if (!presentLog) return;
     /* A line at a time: a program that is killed still leaves its frames. */
     setvbuf(presentLog, NULL, _IOLBF, 0);
     fprintf(presentLog, "start %lld\n", start);
@@ -35,16 +33,14 @@ __attribute__((constructor)) static void openPresentLog(void)
 
 static void logPresent(const char* call)
 {
-    if (presentLog)
-        fprintf(presentLog, "%s %lld\n", call, nowNs());
+    if (presentLog) fprintf(presentLog, "%s %lld\n", call, nowNs());
 }
 
 /* The next definition of the symbol, the real one, looked up once; exits if
  * there is none, since the program could not have called it either. */
 static void* realFunction(void** cache, const char* name)
 {
-    if (!*cache)
-        *cache = dlsym(RTLD_NEXT, name);
+    if (!*cache) *cache = dlsym(RTLD_NEXT, name);
     if (!*cache) {
         fprintf(stderr, "present_probe: no %s to pass on to\n", name);
         exit(1);

@@ -9,8 +9,7 @@ namespace {
 // Smooths the jump of a saw or square edge over one phase step.
 double polyBlep(double t, double dt)
 {
-    if (dt <= 0)
-        return 0;
+    if (dt <= 0) return 0;
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0;
@@ -24,8 +23,7 @@ double polyBlep(double t, double dt)
 
 void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 }  // namespace
@@ -33,22 +31,17 @@ void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 double waveAt(Wave wave, double phase, double step, double duty)
 {
     switch (wave) {
-    case Wave::Sine:
-        return std::sin(kTwoPi * phase);
-    case Wave::Triangle:
-        return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
-    case Wave::Saw:
-        return 2.0 * phase - 1.0 - polyBlep(phase, step);
+    case Wave::Sine: return std::sin(kTwoPi * phase);
+    case Wave::Triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+    case Wave::Saw: return 2.0 * phase - 1.0 - polyBlep(phase, step);
     case Wave::Square: {
         double v = phase < duty ? 1.0 : -1.0;
         v += polyBlep(phase, step);
         double falling = phase - duty;
-        if (falling < 0)
-            falling += 1.0;
+        if (falling < 0) falling += 1.0;
         return v - polyBlep(falling, step);
     }
-    case Wave::Noise:
-        break;
+    case Wave::Noise: break;
     }
     return 0;
 }
@@ -86,13 +79,10 @@ std::vector<uint8_t> encodeWav16(const std::vector<float>& samples, int channels
 void normalisePeak(std::vector<float>& samples, float peak)
 {
     float largest = 0;
-    for (float s : samples)
-        largest = std::max(largest, std::fabs(s));
-    if (largest <= 0)
-        return;
+    for (float s : samples) largest = std::max(largest, std::fabs(s));
+    if (largest <= 0) return;
     const float scale = peak / largest;
-    for (float& s : samples)
-        s *= scale;
+    for (float& s : samples) s *= scale;
 }
 
 }  // namespace gen

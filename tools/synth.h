@@ -40,8 +40,7 @@ public:
     void setCutoff(double hz);
     double process(double x)
     {
-        if (pass_)
-            return x;
+        if (pass_) return x;
         y_ += a_ * (x - y_);
         return y_;
     }

@@ -2,12 +2,12 @@
 // test against the shot pool with the kill credit, and death.
 #include "aliens/enemyType.h"
 
+#include "base/snd.h"
+#include "base/toFloat.h"
 #include "core/coreType.h"
 #include "effects/particleGroupType.h"
 #include "fighter/playerType.h"
 #include "shots/shotType.h"
-#include "base/snd.h"
-#include "base/toFloat.h"
 
 namespace {
 
@@ -91,7 +91,10 @@ void enemySet::CreateExplosionMap(const std::string& path)
     pixmap = readExplosionMap(path.empty() ? imagePath : path);
 }
 
-int enemyType::move(int) { return 0; }
+int enemyType::move(int)
+{
+    return 0;
+}
 
 void enemyType::baseCreate(enemyType& alien)
 {
@@ -105,7 +108,10 @@ void enemyType::baseCreate(enemyType& alien)
     alien.speed = alien.set->speed;
 }
 
-int enemyType::shoot() { return 0; }
+int enemyType::shoot()
+{
+    return 0;
+}
 
 int enemyType::moveGun(int frameTime)
 {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "base/snd.h"
+#include "base/toFloat.h"
+#include "base/windowType.h"
 #include "core/coreType.h"
 #include "shots/shotType.h"
-#include "base/snd.h"
-#include "base/windowType.h"
-#include "base/toFloat.h"
 
 namespace {
 

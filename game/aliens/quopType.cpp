@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/coreType.h"
-#include "fighter/playerType.h"
 #include "base/snd.h"
 #include "base/windowType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
 
 namespace {
 

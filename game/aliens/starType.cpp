@@ -15,7 +15,10 @@ constexpr float stopSpeed = 0.01f;
 // Kept single precision on purpose: a rest of 200 shortens to 179, not 180.
 constexpr float restShrink = 0.9f;
 
-float applyFriction(float v, double slowDown) { return toFloat(v * slowDown); }
+float applyFriction(float v, double slowDown)
+{
+    return toFloat(v * slowDown);
+}
 
 }  // namespace
 
@@ -66,4 +69,7 @@ int starType::move(int frameTime)
     return 0;
 }
 
-int starType::shoot() { return 0; }
+int starType::shoot()
+{
+    return 0;
+}

@@ -28,8 +28,10 @@ int drawable::isFullyOnScreen() const
 
 int drawable::testCollision(const drawable& other) const
 {
-    return other.x + other.width > x && other.x < x + width && other.y + other.height > y &&
-           other.y < y + height;
+    return other.x + other.width > x && other.x < x + width && other.y + other.height > y && other.y < y + height;
 }
 
-int creatureType::move(int) { return 0; }
+int creatureType::move(int)
+{
+    return 0;
+}

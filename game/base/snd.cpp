@@ -47,7 +47,10 @@ TChannelPtr allocCued(const TSoundPtr& sound)
 }
 
 // A countdown over its maximum, as the sound's volume.
-float fraction(int countdown, int max) { return toFloat(static_cast<double>(countdown) / max); }
+float fraction(int countdown, int max)
+{
+    return toFloat(static_cast<double>(countdown) / max);
+}
 
 }  // namespace
 
@@ -77,9 +80,15 @@ void snd::playMusic()
     if (music) music->Play(musicChannel);
 }
 
-void snd::Play(const TSoundPtr& sound) { playRotating(sound, channels, nextChannel); }
+void snd::Play(const TSoundPtr& sound)
+{
+    playRotating(sound, channels, nextChannel);
+}
 
-void snd::playBeam(const TSoundPtr& sound) { playRotating(sound, beamChannels, nextBeamChannel); }
+void snd::playBeam(const TSoundPtr& sound)
+{
+    playRotating(sound, beamChannels, nextBeamChannel);
+}
 
 void snd::playPlayerDamage(const TSoundPtr& sound)
 {

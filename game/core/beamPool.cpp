@@ -1,6 +1,6 @@
 // The quops' beams: a fixed set, each reused once it has died out.
-#include "core/coreType.h"
 #include "aliens/quopType.h"
+#include "core/coreType.h"
 
 std::shared_ptr<BeamType> coreType::getFreeBeam()
 {

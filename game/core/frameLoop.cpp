@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/clockTicks.h"
-#include "core/coreType.h"
 #include "aliens/enemyType.h"
+#include "aliens/quopType.h"
+#include "base/clockTicks.h"
+#include "base/snd.h"
+#include "base/windowType.h"
+#include "core/coreType.h"
+#include "fighter/playerType.h"
 #include "play/highScores.h"
 #include "play/messageType.h"
-#include "fighter/playerType.h"
 #include "play/powerUp.h"
-#include "aliens/quopType.h"
-#include "shots/shotType.h"
-#include "base/snd.h"
 #include "play/specialType.h"
-#include "base/windowType.h"
+#include "shots/shotType.h"
 
 namespace {
 
@@ -24,7 +24,10 @@ constexpr int maxFrameTime = 50;
 constexpr int restartDelay = 3000;
 constexpr int keyF = 'F', keyR = 'R';
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
@@ -48,7 +51,10 @@ void coreType::beginLoop()
     scoreTable.reset();
 }
 
-bool coreType::loopShouldRun() { return IsKeyHeld(KEY_ESCAPE) == 0 && CloseRequested() == 0; }
+bool coreType::loopShouldRun()
+{
+    return IsKeyHeld(KEY_ESCAPE) == 0 && CloseRequested() == 0;
+}
 
 void coreType::runFrame()
 {

@@ -1,9 +1,9 @@
 // The core's messages: each new one takes the first row free of a bright message.
 #include <string>
 
+#include "base/windowType.h"
 #include "core/coreType.h"
 #include "play/messageType.h"
-#include "base/windowType.h"
 
 std::shared_ptr<messageType> coreType::createMessage(const std::string& text, int row, float factor)
 {

@@ -1,8 +1,8 @@
 // The pool of particle groups: handed out from its first free slot, moved,
 // drawn and freed in one pass each frame.
+#include "base/heightSort.h"
 #include "core/coreType.h"
 #include "effects/particleGroupType.h"
-#include "base/heightSort.h"
 
 std::shared_ptr<particleGroupType> coreType::createParticleGroup(int kind)
 {
@@ -67,8 +67,7 @@ int coreType::doParticlesSpeedTest(int frameTime, int xOff, int variant)
 {
     TSystemDriver::Notify("You called the speed test! Don't!", 0);
     const float fadeRate = static_cast<float>(particleDrain);
-    passGroups(*this, xOff,
-               [&](particleGroupType& group) { group.moveSpeedTest(frameTime, fadeRate, variant); });
+    passGroups(*this, xOff, [&](particleGroupType& group) { group.moveSpeedTest(frameTime, fadeRate, variant); });
     return 0;
 }
 

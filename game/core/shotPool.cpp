@@ -1,6 +1,6 @@
 // The shot pool: a fixed array whose last slot lies outside play.
-#include "core/coreType.h"
 #include "base/heightSort.h"
+#include "core/coreType.h"
 #include "shots/shotType.h"
 
 int coreType::addShot(const std::shared_ptr<shotType>& shot)

@@ -3,16 +3,16 @@
 #include "core/coreType.h"
 
 #include "aliens/enemyType.h"
-#include "play/messageType.h"
+#include "aliens/quopType.h"
+#include "base/snd.h"
+#include "base/windowType.h"
 #include "effects/particleGroupType.h"
 #include "fighter/playerType.h"
-#include "play/powerUp.h"
 #include "fighter/powerUpAttachment.h"
-#include "aliens/quopType.h"
-#include "shots/shotType.h"
-#include "base/snd.h"
+#include "play/messageType.h"
+#include "play/powerUp.h"
 #include "play/specialType.h"
-#include "base/windowType.h"
+#include "shots/shotType.h"
 
 std::shared_ptr<coreType> gameCore;
 
@@ -24,7 +24,10 @@ std::weak_ptr<coreType> instance;
 coreType::coreType() = default;
 coreType::~coreType() = default;
 
-std::shared_ptr<coreType> coreType::getInstance() { return instance.lock(); }
+std::shared_ptr<coreType> coreType::getInstance()
+{
+    return instance.lock();
+}
 
 void startProgram(int argc, char** argv)
 {

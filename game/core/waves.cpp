@@ -4,13 +4,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/coreType.h"
 #include "aliens/enemyType.h"
 #include "aliens/monkType.h"
 #include "aliens/quopType.h"
-#include "play/specialType.h"
 #include "aliens/starType.h"
 #include "base/windowType.h"
+#include "core/coreType.h"
+#include "play/specialType.h"
 
 namespace {
 

@@ -129,12 +129,8 @@ std::optional<particleType> particleType::Create(int x, int y, uint32_t argb, in
         p.yV = randomVelocity(bound, 1.0);
         break;
     }
-    case FLASH:
-        p.r = p.g = p.b = 255;
-        break;
-    case SPIN:
-        p.xV = foldVelocity(relX, 5.0);
-        break;
+    case FLASH: p.r = p.g = p.b = 255; break;
+    case SPIN: p.xV = foldVelocity(relX, 5.0); break;
     case IMPLODE:
         p.xV = foldVelocity(relX, 2.0);
         p.yV = foldVelocity(relY, 2.0);

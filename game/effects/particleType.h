@@ -134,8 +134,7 @@ public:
         return height == 1 && shots.near(x, y, filed, filedEnd);
     }
     // Here, so the group's loop can take it in whole: it is the hot path.
-    void reactToFiled(const pushSteps& steps, const particleShots& shots, const uint8_t* filed,
-                      const uint8_t* filedEnd)
+    void reactToFiled(const pushSteps& steps, const particleShots& shots, const uint8_t* filed, const uint8_t* filedEnd)
     {
         // In a sorted pool the scan of the whole pool examines exactly the
         // shots whose top lies from 50 above the particle's top down to its

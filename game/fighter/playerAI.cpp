@@ -1,10 +1,10 @@
 // The automatic player: steers away from beams and falling shots, toward the
 // lowest alien, and fires whenever it can.
+#include "aliens/quopType.h"
+#include "base/windowType.h"
 #include "core/coreType.h"
 #include "fighter/playerType.h"
-#include "aliens/quopType.h"
 #include "shots/shotType.h"
-#include "base/windowType.h"
 
 namespace {
 
@@ -35,7 +35,10 @@ int signedDistance(const playerType& fighter, const drawable& threat, sideExtras
 }
 
 // A fighter and threat both under two pixels wide would stand at distance 0.
-float push(float weight, int distance) { return distance == 0 ? 0.0f : weight / static_cast<float>(distance); }
+float push(float weight, int distance)
+{
+    return distance == 0 ? 0.0f : weight / static_cast<float>(distance);
+}
 
 }  // namespace
 

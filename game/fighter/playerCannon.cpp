@@ -1,12 +1,12 @@
 // The lightwave cannon and the projectile repellers.
 #include <algorithm>
 
-#include "core/coreType.h"
 #include "aliens/enemyType.h"
+#include "base/snd.h"
+#include "core/coreType.h"
 #include "effects/particleType.h"
 #include "fighter/playerType.h"
 #include "shots/shotType.h"
-#include "base/snd.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "fighter/playerType.h"
 
-#include "core/coreType.h"
-#include "play/powerUp.h"
-#include "fighter/powerUpAttachment.h"
-#include "shots/shotType.h"
 #include "base/snd.h"
 #include "base/windowType.h"
+#include "core/coreType.h"
+#include "fighter/powerUpAttachment.h"
+#include "play/powerUp.h"
+#include "shots/shotType.h"
 
 namespace {
 
@@ -55,7 +55,10 @@ std::shared_ptr<playerType> playerType::Create()
     return makeFighter("resources\\gfx\\fighter.png", KEY_LEFT, KEY_RIGHT, KEY_UP, 0);
 }
 
-std::shared_ptr<playerType> playerType::create2() { return makeFighter("resources\\gfx\\fighter2.png", 'A', 'D', 'W', 1); }
+std::shared_ptr<playerType> playerType::create2()
+{
+    return makeFighter("resources\\gfx\\fighter2.png", 'A', 'D', 'W', 1);
+}
 
 int playerType::baseCreate(playerType& fighter)
 {

@@ -2,11 +2,11 @@
 // drawn with the attachments it wears.
 #include <string>
 
+#include "base/snd.h"
 #include "core/coreType.h"
 #include "fighter/playerType.h"
-#include "play/powerUp.h"
 #include "fighter/powerUpAttachment.h"
-#include "base/snd.h"
+#include "play/powerUp.h"
 
 namespace {
 
@@ -147,9 +147,7 @@ int playerType::upgrade(int powerType)
         bubbleHealth = bubbleHealthMax;
         bubbleTime = bubbleTimeMax;
         break;
-    default:
-        TSystemDriver::Notify("Player got unrecognised upgrade, " + std::to_string(powerType), 0);
-        break;
+    default: TSystemDriver::Notify("Player got unrecognised upgrade, " + std::to_string(powerType), 0); break;
     }
 
     coreType::getInstance()->createMessage(text, upgradeMessageRow, upgradeMessageFade);

@@ -2,9 +2,9 @@
 // before the power-up itself, so the head is moved and drawn last.
 #include "play/powerUp.h"
 
+#include "base/windowType.h"
 #include "core/coreType.h"
 #include "fighter/playerType.h"
-#include "base/windowType.h"
 
 std::array<TImagePtr, powerUp::powerTypes> powerUpImages;
 
@@ -16,10 +16,10 @@ void powerUp::loadImages()
         const char* path;
     };
     static const picture pictures[powerTypes] = {
-        {DOUBLEFIRE, "resources\\gfx\\pwrdouble.png"}, {RAPIDFIRE, "resources\\gfx\\pwrrapid.png"},
-        {FASTMOVE, "resources\\gfx\\pwrfast.png"},     {SPIKEWINGS, "resources\\gfx\\pwrspike.png"},
+        {DOUBLEFIRE, "resources\\gfx\\pwrdouble.png"},  {RAPIDFIRE, "resources\\gfx\\pwrrapid.png"},
+        {FASTMOVE, "resources\\gfx\\pwrfast.png"},      {SPIKEWINGS, "resources\\gfx\\pwrspike.png"},
         {HEIGHTBOOST, "resources\\gfx\\pwrheight.png"}, {MEGASHOT, "resources\\gfx\\pwrmega.png"},
-        {CANNON, "resources\\gfx\\pwrcannon.png"},     {BUBBLE, "resources\\gfx\\pwrbubble.png"},
+        {CANNON, "resources\\gfx\\pwrcannon.png"},      {BUBBLE, "resources\\gfx\\pwrbubble.png"},
     };
     for (const picture& p : pictures) powerUpImages[p.type] = TImage::Load(p.path, -1);
 }

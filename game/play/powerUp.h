@@ -10,8 +10,8 @@ class playerType;
 
 class powerUp : public drawable {
 public:
-    static constexpr int DOUBLEFIRE = 0, RAPIDFIRE = 1, SPIKEWINGS = 2, HEIGHTBOOST = 3, MEGASHOT = 4,
-                         CANNON = 5, FASTMOVE = 6, BUBBLE = 7;
+    static constexpr int DOUBLEFIRE = 0, RAPIDFIRE = 1, SPIKEWINGS = 2, HEIGHTBOOST = 3, MEGASHOT = 4, CANNON = 5,
+                         FASTMOVE = 6, BUBBLE = 7;
     static constexpr int powerTypes = 8;
 
     float xV = 0.0f;

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/windowType.h"
 #include "core/coreType.h"
 #include "fighter/playerType.h"
 #include "shots/shotType.h"
-#include "base/windowType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shots/shotType.h"
 
-#include "effects/particleType.h"
 #include "base/windowType.h"
+#include "effects/particleType.h"
 
 namespace {
 

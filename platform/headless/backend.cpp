@@ -31,8 +31,7 @@ std::deque<double> scriptedReals;
 template <typename T>
 bool takeScripted(std::deque<T>& script, T& value)
 {
-    if (script.empty())
-        return false;
+    if (script.empty()) return false;
     value = script.front();
     script.pop_front();
     return true;
@@ -50,10 +49,9 @@ void checkScripted(testbackend::RandomDraw::Kind kind, double a, double b, doubl
     const double high = std::max(a, b);
     const bool isInt = kind == testbackend::RandomDraw::Int;
     // An empty real range [low, low) still yields low, as the generator does.
-    const bool inside = isInt ? (value >= low && value <= high)
-                              : (value >= low && (value < high || (value == low && low == high)));
-    if (inside)
-        return;
+    const bool inside =
+        isInt ? (value >= low && value <= high) : (value >= low && (value < high || (value == low && low == high)));
+    if (inside) return;
     char text[256];
     std::snprintf(text, sizeof text, "%s(%.17g, %.17g) was scripted %.17g, outside [%.17g, %.17g%s",
                   isInt ? "RandomInt" : "RandomReal", a, b, value, low, high, isInt ? "]" : ")");
@@ -65,10 +63,8 @@ void checkScripted(testbackend::RandomDraw::Kind kind, double a, double b, doubl
 
 void noteDraw(testbackend::RandomDraw::Kind kind, double a, double b, double value, bool scripted)
 {
-    if (scripted)
-        checkScripted(kind, a, b, value);
-    if (recordingDraws)
-        draws.push_back({kind, a, b, value, scripted});
+    if (scripted) checkScripted(kind, a, b, value);
+    if (recordingDraws) draws.push_back({kind, a, b, value, scripted});
 }
 
 // The script's next value, or else the generator's.
@@ -77,8 +73,7 @@ T drawOne(std::deque<T>& script, testbackend::RandomDraw::Kind kind, double a, d
 {
     T value{};
     const bool scripted = takeScripted(script, value);
-    if (!scripted)
-        value = generate();
+    if (!scripted) value = generate();
     noteDraw(kind, a, b, value, scripted);
     return value;
 }
@@ -101,7 +96,8 @@ int MillisecondClock()
 
 int RandomInt(int a, int b)
 {
-    return drawOne(scriptedInts, testbackend::RandomDraw::Int, a, b, [&] { return platform_internal::generatedInt(a, b); });
+    return drawOne(scriptedInts, testbackend::RandomDraw::Int, a, b,
+                   [&] { return platform_internal::generatedInt(a, b); });
 }
 
 double RandomReal(double a, double b)
@@ -200,8 +196,7 @@ void AdvanceClock(int ms)
 void PressKey(int key)
 {
     // Pressing a key already down means it went up in between.
-    if (IsKeyHeld(key))
-        ReleaseKey(key);
+    if (IsKeyHeld(key)) ReleaseKey(key);
     platform_internal::keyDown(key);
 }
 
@@ -283,8 +278,7 @@ void ClearDrawCalls()
 
 void MixAudio(int sampleFrames)
 {
-    if (sampleFrames <= 0)
-        return;
+    if (sampleFrames <= 0) return;
     lastMix.resize(2 * static_cast<size_t>(sampleFrames));
     platform_internal::mixLocked(lastMix.data(), sampleFrames);
 }

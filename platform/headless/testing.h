@@ -22,9 +22,9 @@ void SetClock(int ms);
 void AdvanceClock(int ms);
 
 // Keys (virtual-key codes)
-void PressKey(int key);    // down, counts one hit
+void PressKey(int key);  // down, counts one hit
 void ReleaseKey(int key);
-void RepeatKey(int key);   // an auto-repeat while held: no hit
+void RepeatKey(int key);  // an auto-repeat while held: no hit
 void RequestClose();
 
 // Random: scripted values are used first, in order; when a script is empty
@@ -46,9 +46,9 @@ void SetRandomBoundsHook(RandomBoundsHook hook);
 // draws four numbers per particle).
 struct RandomDraw {
     enum Kind { Int, Real } kind;
-    double a, b;      // the bounds in the order the game gave them; ints are exact
-    double value;     // what the call returned
-    bool scripted;    // taken from a script rather than the generator
+    double a, b;    // the bounds in the order the game gave them; ints are exact
+    double value;   // what the call returned
+    bool scripted;  // taken from a script rather than the generator
 };
 void RecordRandomDraws(bool on);
 const std::vector<RandomDraw>& RandomDraws();
@@ -66,8 +66,8 @@ struct DrawCall {
     float x, y, w, h;
     int r, g, b;
     float alpha;
-    std::string text;        // Text only
-    TImagePtr image;         // Image only
+    std::string text;  // Text only
+    TImagePtr image;   // Image only
 };
 void RecordDrawCalls(bool on);
 const std::vector<DrawCall>& DrawCalls();
@@ -76,11 +76,11 @@ void ClearDrawCalls();
 // Mixer, run by hand
 void MixAudio(int sampleFrames);
 struct ChannelState {
-    TSoundPtr sound;     // what the channel holds, or none
-    int64_t position;    // sample frames played from the start
+    TSoundPtr sound;   // what the channel holds, or none
+    int64_t position;  // sample frames played from the start
     float volume;
     bool paused;
-    bool playing;        // holds a sound that has not ended
+    bool playing;  // holds a sound that has not ended
 };
 ChannelState QueryChannel(const TChannelPtr& channel);
 int AllocatedChannels();

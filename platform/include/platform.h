@@ -243,12 +243,12 @@ using TStreamPtr = std::shared_ptr<TStream>;
 class TStream {
 public:
     ~TStream();
-    int ReadInt();                      // 32-bit little-endian
-    void WriteInt(int value);           // 32-bit little-endian
-    std::string ReadLine();             // ends at LF, a 0 byte or the end; drops every CR
-    void WriteLine(const std::string&); // writes CR LF after the text
+    int ReadInt();                       // 32-bit little-endian
+    void WriteInt(int value);            // 32-bit little-endian
+    std::string ReadLine();              // ends at LF, a 0 byte or the end; drops every CR
+    void WriteLine(const std::string&);  // writes CR LF after the text
     int Eof();
-    int64_t Pos();                      // bytes from the start of the file
+    int64_t Pos();  // bytes from the start of the file
     // 1 when everything written reached the file, which is on disk then.
     int Close();
 

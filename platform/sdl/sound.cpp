@@ -12,8 +12,7 @@ bool subsystemStarted = false;
 
 void audioCallback(void*, Uint8* stream, int length)
 {
-    platform_internal::mixFrames(reinterpret_cast<int16_t*>(stream),
-                                 length / (2 * static_cast<int>(sizeof(int16_t))));
+    platform_internal::mixFrames(reinterpret_cast<int16_t*>(stream), length / (2 * static_cast<int>(sizeof(int16_t))));
 }
 
 void silentAlsaError(const char*, int, const char*, int, const char*, ...)
@@ -27,8 +26,7 @@ void quietenAlsa()
 {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa)
-        return;
+    if (!alsa) return;
     // Kept loaded for the run, so the handler stays in place.
     if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         setHandler(silentAlsaError);

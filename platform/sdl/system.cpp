@@ -34,8 +34,7 @@ FILE* debugTarget()
             } else {
                 debugSink.file = std::fopen(platform_internal::resolvePath(value).c_str(), "a");
                 debugSink.ownsFile = debugSink.file != nullptr;
-                if (!debugSink.file)
-                    std::fprintf(stderr, "Cannot open the debug log %s\n", value.c_str());
+                if (!debugSink.file) std::fprintf(stderr, "Cannot open the debug log %s\n", value.c_str());
             }
         }
     }
@@ -44,8 +43,7 @@ FILE* debugTarget()
 
 void closeDebugLog()
 {
-    if (debugSink.ownsFile)
-        std::fclose(debugSink.file);
+    if (debugSink.ownsFile) std::fclose(debugSink.file);
     debugSink = DebugSink{};
 }
 

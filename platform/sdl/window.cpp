@@ -65,8 +65,7 @@ void sleepUntil(int64_t deadline)
     // steady_clock is CLOCK_MONOTONIC here; an absolute wake-up does not drift
     // by the time spent getting to sleep.
     const timespec at{static_cast<time_t>(deadline / 1'000'000'000), static_cast<long>(deadline % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {}
 #else
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(deadline)));
 #endif
@@ -106,8 +105,7 @@ void showFrame()
                         &pixels[static_cast<size_t>(row) * targetWidth], static_cast<size_t>(width) * 4);
         }
     } else {
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels, targetWidth * 4, format, to,
-                          front->pitch);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels, targetWidth * 4, format, to, front->pitch);
     }
     if (SDL_MUSTLOCK(front)) {
         SDL_UnlockSurface(front);

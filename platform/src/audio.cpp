@@ -56,8 +56,7 @@ struct MemoryFile {
 size_t memoryRead(void* out, size_t size, size_t count, void* source)
 {
     auto* file = static_cast<MemoryFile*>(source);
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const size_t items = std::min(count, (file->size - file->pos) / size);
     std::memcpy(out, file->data + file->pos, items * size);
     file->pos += items * size;
@@ -71,8 +70,7 @@ int memorySeek(void* source, ogg_int64_t offset, int whence)
                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(file->pos)
                                            : static_cast<ogg_int64_t>(file->size);
     const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(file->size))
-        return -1;
+    if (target < 0 || target > static_cast<ogg_int64_t>(file->size)) return -1;
     file->pos = static_cast<size_t>(target);
     return 0;
 }
@@ -92,26 +90,20 @@ public:
     OggDecoder& operator=(const OggDecoder&) = delete;
     ~OggDecoder()
     {
-        if (opened_)
-            ov_clear(&vf_);
-        if (resampler_)
-            SDL_FreeAudioStream(resampler_);
+        if (opened_) ov_clear(&vf_);
+        if (resampler_) SDL_FreeAudioStream(resampler_);
     }
 
     bool open(const TSound::Impl& sound)
     {
         file_ = MemoryFile{sound.ogg.data(), sound.ogg.size(), 0};
-        if (ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks) != 0)
-            return false;
+        if (ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks) != 0) return false;
         opened_ = true;
         const vorbis_info* info = ov_info(&vf_, -1);
-        if (!info || info->channels < 1)
-            return false;
+        if (!info || info->channels < 1) return false;
         if (info->rate != kMixRate) {
-            resampler_ = SDL_NewAudioStream(AUDIO_F32SYS, 2, static_cast<int>(info->rate),
-                                            AUDIO_F32SYS, 2, kMixRate);
-            if (!resampler_)
-                return false;
+            resampler_ = SDL_NewAudioStream(AUDIO_F32SYS, 2, static_cast<int>(info->rate), AUDIO_F32SYS, 2, kMixRate);
+            if (!resampler_) return false;
         }
         stereo_.resize(2 * kBlockFrames);
         return true;
@@ -126,20 +118,17 @@ public:
             if (!resampler_) {
                 got = decodeStereo(frames - done, loop);
             } else {
-                if (SDL_AudioStreamAvailable(resampler_) == 0 && !feedResampler(loop))
-                    break;
+                if (SDL_AudioStreamAvailable(resampler_) == 0 && !feedResampler(loop)) break;
                 got = SDL_AudioStreamGet(resampler_, stereo_.data(),
-                                         (frames - done) * 2 * static_cast<int>(sizeof(float)))
-                      / (2 * static_cast<int>(sizeof(float)));
+                                         (frames - done) * 2 * static_cast<int>(sizeof(float))) /
+                      (2 * static_cast<int>(sizeof(float)));
             }
             if (got <= 0) {
-                if (!resampler_ || ended_)
-                    break;
+                if (!resampler_ || ended_) break;
                 continue;
             }
             float* target = mix + 2 * done;
-            for (int i = 0; i < 2 * got; ++i)
-                target[i] += stereo_[i] * gain;
+            for (int i = 0; i < 2 * got; ++i) target[i] += stereo_[i] * gain;
             done += got;
         }
         return done;
@@ -166,8 +155,7 @@ private:
                 }
                 return static_cast<int>(got);
             }
-            if (got == OV_HOLE && ++holes < 8)
-                continue;
+            if (got == OV_HOLE && ++holes < 8) continue;
             // The end, or data too damaged to go on. A loop starts over once;
             // a sound that yields nothing after a rewind is over for good.
             if (got == 0 && loop && !rewound && ov_pcm_seek(&vf_, 0) == 0) {
@@ -181,15 +169,13 @@ private:
 
     bool feedResampler(bool loop)
     {
-        if (ended_)
-            return false;
+        if (ended_) return false;
         const int got = decodeStereo(kBlockFrames, loop);
         if (got == 0) {
             SDL_AudioStreamFlush(resampler_);
             return SDL_AudioStreamAvailable(resampler_) > 0;
         }
-        return SDL_AudioStreamPut(resampler_, stereo_.data(),
-                                  got * 2 * static_cast<int>(sizeof(float))) == 0;
+        return SDL_AudioStreamPut(resampler_, stereo_.data(), got * 2 * static_cast<int>(sizeof(float))) == 0;
     }
 
     MemoryFile file_;
@@ -207,7 +193,7 @@ struct TChannel::Impl {
     bool paused = false;
     bool playing = false;
     int64_t position = 0;
-    TSoundPtr sound;                      // for queries; the mixer reads `data`
+    TSoundPtr sound;  // for queries; the mixer reads `data`
     std::shared_ptr<TSound::Impl> data;
     std::unique_ptr<OggDecoder> decoder;  // Ogg sounds only
 };
@@ -235,13 +221,11 @@ class DeviceLock {
 public:
     DeviceLock() : device_(mixer().device)
     {
-        if (device_)
-            SDL_LockAudioDevice(device_);
+        if (device_) SDL_LockAudioDevice(device_);
     }
     ~DeviceLock()
     {
-        if (device_)
-            SDL_UnlockAudioDevice(device_);
+        if (device_) SDL_UnlockAudioDevice(device_);
     }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
@@ -263,8 +247,7 @@ void mixPcm(TChannel::Impl& channel, float* mix, int frames, float gain)
         const int count = static_cast<int>(std::min<int64_t>(frames - done, sound.frames - channel.position));
         const int16_t* source = sound.pcm.data() + 2 * channel.position;
         float* target = mix + 2 * done;
-        for (int i = 0; i < 2 * count; ++i)
-            target[i] += static_cast<float>(source[i]) * gain;
+        for (int i = 0; i < 2 * count; ++i) target[i] += static_cast<float>(source[i]) * gain;
         done += count;
         channel.position += count;
         if (channel.position >= sound.frames) {
@@ -279,23 +262,20 @@ void mixPcm(TChannel::Impl& channel, float* mix, int frames, float gain)
 
 void mixChannel(TChannel::Impl& channel, float* mix, int frames)
 {
-    if (!channel.playing || channel.paused || !channel.data)
-        return;
+    if (!channel.playing || channel.paused || !channel.data) return;
     const float gain = clampedGain(channel.volume);
     if (!channel.decoder) {
         mixPcm(channel, mix, frames, gain);
         return;
     }
-    if (channel.decoder->mixInto(mix, frames, gain, channel.data->loop) < frames)
-        channel.playing = false;
+    if (channel.decoder->mixInto(mix, frames, gain, channel.data->loop) < frames) channel.playing = false;
     channel.position = channel.decoder->position();
 }
 
 void ensureDevice()
 {
     Mixer& m = mixer();
-    if (m.triedDevice)
-        return;
+    if (m.triedDevice) return;
     m.triedDevice = true;
     m.device = platform_internal::openSoundDevice();
 }
@@ -326,18 +306,15 @@ ChannelImplPtr registerChannel()
 
 TChannel::Impl& channelImpl(TChannel& channel)
 {
-    if (!channel.impl)
-        channel.impl = registerChannel();
+    if (!channel.impl) channel.impl = registerChannel();
     return *channel.impl;
 }
 
 TChannelPtr place(TSound& sound, TChannelPtr channel, bool paused)
 {
-    if (!channel)
-        channel = TAudioDriver::AllocChannel();
+    if (!channel) channel = TAudioDriver::AllocChannel();
     TChannel::Impl& target = channelImpl(*channel);
-    if (!sound.impl)
-        return channel;
+    if (!sound.impl) return channel;
 
     std::shared_ptr<TSound::Impl> data = sound.impl;
     TSoundPtr owner = data->self.lock();
@@ -362,22 +339,17 @@ TChannelPtr place(TSound& sound, TChannelPtr channel, bool paused)
 // Why a sound with this header is not taken, or null when it is fine.
 const char* formatProblem(int channels, long rate, int64_t frames)
 {
-    if (channels < 1 || channels > kMaxChannels)
-        return "channels";
-    if (rate < kMinRate || rate > kMaxRate)
-        return "sample rate";
-    if (frames <= 0)
-        return "no samples";
-    if (frames > kMaxSoundFrames * rate / kMixRate)
-        return "too long";
+    if (channels < 1 || channels > kMaxChannels) return "channels";
+    if (rate < kMinRate || rate > kMaxRate) return "sample rate";
+    if (frames <= 0) return "no samples";
+    if (frames > kMaxSoundFrames * rate / kMixRate) return "too long";
     return nullptr;
 }
 
 const char* wavProblem(const SDL_AudioSpec& spec, Uint32 length)
 {
     const int bits = SDL_AUDIO_BITSIZE(spec.format);
-    if (bits != 8 && bits != 16 && bits != 32)
-        return "sample width";
+    if (bits != 8 && bits != 16 && bits != 32) return "sample width";
     const int frameBytes = std::max(1, static_cast<int>(spec.channels)) * bits / 8;
     return formatProblem(spec.channels, spec.freq, static_cast<int64_t>(length / frameBytes));
 }
@@ -399,14 +371,12 @@ bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std
             pcm = std::move(source);
         } else {
             pcm.resize(2 * samples);
-            for (size_t i = 0; i < samples; ++i)
-                pcm[2 * i] = pcm[2 * i + 1] = source[i];
+            for (size_t i = 0; i < samples; ++i) pcm[2 * i] = pcm[2 * i + 1] = source[i];
         }
         return true;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) < 0)
-        return false;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) < 0) return false;
     const uint64_t workSize = static_cast<uint64_t>(length) * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
     if (workSize > static_cast<uint64_t>(INT32_MAX))  // SDL counts the buffer in an int
         return false;
@@ -414,14 +384,12 @@ bool convertWav(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std
     std::memcpy(work.data(), data, length);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
-        return false;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
     const size_t produced = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
     pcm.resize(produced / (2 * sizeof(int16_t)) * 2);
     // Too few samples to last one frame at the mixer's rate give a silent
     // sound, and an empty vector may hold no storage at all.
-    if (!pcm.empty())
-        std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+    if (!pcm.empty()) std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
     return true;
 }
 
@@ -436,14 +404,11 @@ std::vector<unsigned char> withChunksInFile(const std::vector<unsigned char>& by
         const uint32_t claimed = uint32_t{bounded[at]} | uint32_t{bounded[at + 1]} << 8 |
                                  uint32_t{bounded[at + 2]} << 16 | uint32_t{bounded[at + 3]} << 24;
         const size_t left = bounded.size() - (at + 4);
-        if (claimed <= left)
-            return size_t{claimed};
-        for (int i = 0; i < 4; ++i)
-            bounded[at + static_cast<size_t>(i)] = static_cast<unsigned char>(left >> (8 * i));
+        if (claimed <= left) return size_t{claimed};
+        for (int i = 0; i < 4; ++i) bounded[at + static_cast<size_t>(i)] = static_cast<unsigned char>(left >> (8 * i));
         return left;
     };
-    if (bounded.size() < 12)
-        return bounded;
+    if (bounded.size() < 12) return bounded;
     fitLength(4);
     for (size_t at = 12; at + 8 <= bounded.size();) {
         const size_t length = fitLength(at + 4);
@@ -456,17 +421,14 @@ bool loadWav(const std::string& path, const std::vector<unsigned char>& file, TS
 {
     const std::vector<unsigned char> bytes = withChunksInFile(file);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source)
-        return false;
+    if (!source) return false;
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length))
-        return false;
+    if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) return false;
     const char* problem = wavProblem(spec, length);
     const bool ok = !problem && convertWav(spec, data, length, sound.pcm);
-    if (problem)
-        logRefusedSound(path, problem);
+    if (problem) logRefusedSound(path, problem);
     SDL_FreeWAV(data);
     sound.frames = static_cast<int64_t>(sound.pcm.size() / 2);
     return ok;
@@ -476,8 +438,7 @@ bool loadOgg(const std::string& path, std::vector<unsigned char>&& bytes, TSound
 {
     MemoryFile file{bytes.data(), bytes.size(), 0};
     OggVorbis_File vf{};
-    if (ov_open_callbacks(&file, &vf, nullptr, 0, kMemoryCallbacks) != 0)
-        return false;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, kMemoryCallbacks) != 0) return false;
     const ogg_int64_t frames = ov_pcm_total(&vf, -1);
     const vorbis_info* info = ov_info(&vf, -1);
     const char* problem = info ? formatProblem(info->channels, info->rate, frames) : "no header";
@@ -523,13 +484,11 @@ TSoundPtr TAudioDriver::LoadSound(const std::string& path, int flags)
 {
     platform_internal::noteSetUpCall(platform_internal::SetUpKind::LoadSound, path, {flags});
     std::vector<unsigned char> bytes;
-    if (!platform_internal::readRegularFile(platform_internal::resolvePath(path), bytes))
-        return nullptr;
+    if (!platform_internal::readRegularFile(platform_internal::resolvePath(path), bytes)) return nullptr;
     auto data = std::make_shared<TSound::Impl>();
     data->loop = (flags & 1) != 0;
     const bool isOgg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-    if (!(isOgg ? loadOgg(path, std::move(bytes), *data) : loadWav(path, bytes, *data)))
-        return nullptr;
+    if (!(isOgg ? loadOgg(path, std::move(bytes), *data) : loadWav(path, bytes, *data))) return nullptr;
     auto sound = std::make_shared<TSound>();
     sound->impl = data;
     data->self = sound;
@@ -554,8 +513,7 @@ void mixFrames(int16_t* out, int frames)
     while (frames > 0) {
         const int count = std::min(frames, kBlockFrames);
         std::fill(m.mix.begin(), m.mix.begin() + 2 * count, 0.0f);
-        for (const ChannelImplPtr& channel : m.channels)
-            mixChannel(*channel, m.mix.data(), count);
+        for (const ChannelImplPtr& channel : m.channels) mixChannel(*channel, m.mix.data(), count);
         for (int i = 0; i < 2 * count; ++i)
             out[i] = static_cast<int16_t>(std::lrint(std::clamp(m.mix[i], -32768.0f, 32767.0f)));
         out += 2 * count;
@@ -571,8 +529,7 @@ void mixLocked(int16_t* out, int frames)
 
 ChannelSnapshot channelSnapshot(const TChannelPtr& channel)
 {
-    if (!channel || !channel->impl)
-        return ChannelSnapshot{nullptr, 0, 1.0f, false, false};
+    if (!channel || !channel->impl) return ChannelSnapshot{nullptr, 0, 1.0f, false, false};
     const TChannel::Impl& impl = *channel->impl;
     DeviceLock lock;
     return ChannelSnapshot{impl.sound, impl.position, impl.volume, impl.paused, impl.playing};

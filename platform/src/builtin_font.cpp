@@ -128,8 +128,7 @@ std::array<Cell, 95> expandDesigns()
         Cell& cell = cells[static_cast<unsigned char>(design.c) - 32];
         for (int row = 0; row < designRows && design.rows[row]; ++row) {
             for (int col = 0; col < designWidth && design.rows[row][col]; ++col) {
-                if (design.rows[row][col] == '#')
-                    cell[cellTop + row] |= static_cast<uint8_t>(0x80 >> (cellLeft + col));
+                if (design.rows[row][col] == '#') cell[cellTop + row] |= static_cast<uint8_t>(0x80 >> (cellLeft + col));
             }
         }
     }
@@ -141,8 +140,7 @@ std::array<Cell, 95> expandDesigns()
 const uint8_t* builtinGlyph(unsigned char c)
 {
     static const std::array<Cell, 95> cells = expandDesigns();
-    if (c < 32 || c > 126)
-        return nullptr;
+    if (c < 32 || c > 126) return nullptr;
     return cells[c - 32].data();
 }
 

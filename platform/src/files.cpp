@@ -18,10 +18,8 @@ bool writeAllAt(int fd, const unsigned char* data, size_t size, off_t at)
 {
     while (size > 0) {
         const ssize_t done = pwrite(fd, data, size, at);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
         data += done;
         size -= static_cast<size_t>(done);
         at += done;
@@ -38,12 +36,10 @@ int openRegularFile(const std::string& resolvedPath, int access)
     // A FIFO or a device could block the open itself, before any check: it
     // is opened without waiting, refused, and only a regular file goes on.
     const int fd = open(resolvedPath.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct stat info {};
     const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
         return -1;
     }
@@ -53,23 +49,19 @@ int openRegularFile(const std::string& resolvedPath, int access)
 FILE* openRegularFileForReading(const std::string& resolvedPath)
 {
     const int fd = openRegularFile(resolvedPath, O_RDONLY);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
+    if (!file) close(fd);
     return file;
 }
 
 bool readRegularFile(const std::string& resolvedPath, std::vector<unsigned char>& bytes)
 {
     FILE* file = openRegularFileForReading(resolvedPath);
-    if (!file)
-        return false;
+    if (!file) return false;
     unsigned char buffer[65536];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
     const bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
@@ -92,8 +84,7 @@ struct TStream::Impl {
 
     void fail()
     {
-        if (!failed)
-            WriteDebugLog("Cannot write to " + path);
+        if (!failed) WriteDebugLog("Cannot write to " + path);
         failed = true;
     }
 
@@ -108,8 +99,7 @@ struct TStream::Impl {
             } while (got < 0 && errno == EINTR);
             cache.resize(got > 0 ? static_cast<size_t>(got) : 0);
             cacheStart = position;
-            if (cache.empty())
-                return EOF;
+            if (cache.empty()) return EOF;
         }
         return cache[static_cast<size_t>(position - cacheStart)];
     }
@@ -117,15 +107,13 @@ struct TStream::Impl {
     int readByte()
     {
         const int c = peekByte();
-        if (c != EOF)
-            ++position;
+        if (c != EOF) ++position;
         return c;
     }
 
     void writeBytes(const void* data, size_t size)
     {
-        if (pending.empty())
-            pendingStart = position;
+        if (pending.empty()) pendingStart = position;
         const auto* bytes = static_cast<const unsigned char*>(data);
         pending.insert(pending.end(), bytes, bytes + size);
         position += static_cast<off_t>(size);
@@ -138,8 +126,7 @@ struct TStream::Impl {
     // disk thus leaves the file as it was instead of a record cut in half.
     void flush()
     {
-        if (pending.empty())
-            return;
+        if (pending.empty()) return;
         const off_t start = pendingStart;
         const off_t end = start + static_cast<off_t>(pending.size());
         std::vector<unsigned char> data;
@@ -154,15 +141,13 @@ struct TStream::Impl {
             const off_t tailStart = start > oldSize ? start : oldSize;
             const size_t skip = static_cast<size_t>(tailStart - start);
             if (!writeAllAt(fd, data.data() + skip, data.size() - skip, tailStart)) {
-                if (ftruncate(fd, oldSize) != 0)
-                    WriteDebugLog("Cannot restore the length of " + path);
+                if (ftruncate(fd, oldSize) != 0) WriteDebugLog("Cannot restore the length of " + path);
                 fail();
                 return;
             }
             data.resize(skip);
         }
-        if (!writeAllAt(fd, data.data(), data.size(), start))
-            fail();
+        if (!writeAllAt(fd, data.data(), data.size(), start)) fail();
     }
 };
 
@@ -175,13 +160,11 @@ TStream::~TStream()
 // missing high bytes as 0, and the stream is then at its end.
 int TStream::ReadInt()
 {
-    if (!impl)
-        return 0;
+    if (!impl) return 0;
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
         const int c = impl->readByte();
-        if (c == EOF)
-            break;
+        if (c == EOF) break;
         value |= static_cast<uint32_t>(c) << (8 * i);
     }
     return static_cast<int>(value);
@@ -189,42 +172,35 @@ int TStream::ReadInt()
 
 void TStream::WriteInt(int value)
 {
-    if (!impl)
-        return;
+    if (!impl) return;
     const auto bits = static_cast<uint32_t>(value);
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+    const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
     impl->writeBytes(bytes, sizeof bytes);
 }
 
 std::string TStream::ReadLine()
 {
     std::string line;
-    if (!impl)
-        return line;
+    if (!impl) return line;
     for (;;) {
         const int c = impl->readByte();
-        if (c == EOF || c == '\n' || c == 0)
-            break;
-        if (c != '\r')
-            line.push_back(static_cast<char>(c));
+        if (c == EOF || c == '\n' || c == 0) break;
+        if (c != '\r') line.push_back(static_cast<char>(c));
     }
     return line;
 }
 
 void TStream::WriteLine(const std::string& text)
 {
-    if (!impl)
-        return;
+    if (!impl) return;
     impl->writeBytes(text.data(), text.size());
     impl->writeBytes("\r\n", 2);
 }
 
 int TStream::Eof()
 {
-    if (!impl)
-        return 1;
+    if (!impl) return 1;
     return impl->peekByte() == EOF ? 1 : 0;
 }
 
@@ -235,12 +211,10 @@ int64_t TStream::Pos()
 
 int TStream::Close()
 {
-    if (!impl)
-        return 0;
+    if (!impl) return 0;
     impl->flush();
     // The scores must survive a crash or power cut right after a save.
-    if (impl->wrote && !impl->failed && fsync(impl->fd) != 0)
-        impl->fail();
+    if (impl->wrote && !impl->failed && fsync(impl->fd) != 0) impl->fail();
     close(impl->fd);
     const bool ok = !impl->failed;
     impl.reset();
@@ -249,13 +223,11 @@ int TStream::Close()
 
 TStreamPtr TCStream::OpenFile(const std::string& path, int readable, int writeable)
 {
-    if (!readable && !writeable)
-        return nullptr;
+    if (!readable && !writeable) return nullptr;
     const std::string resolved = platform_internal::resolvePath(path);
     const int access = readable && writeable ? O_RDWR : readable ? O_RDONLY : O_WRONLY;
     const int fd = platform_internal::openRegularFile(resolved, access);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     auto stream = std::make_shared<TStream>();
     stream->impl = std::make_unique<TStream::Impl>();
     stream->impl->fd = fd;
@@ -269,8 +241,7 @@ int CreateEmptyFile(const std::string& path)
     // Whatever is not a regular file stays: opening a FIFO to write would
     // wait for a reader, and truncating a device means nothing.
     const int fd = platform_internal::openRegularFile(resolved, O_WRONLY | O_CREAT);
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
     const bool ok = ftruncate(fd, 0) == 0;
     close(fd);
     return ok ? 1 : 0;

@@ -38,8 +38,7 @@ struct GlyphAtlas {
     {
         glyph.w = w;
         glyph.h = h;
-        if (w <= 0 || h <= 0 || w > width)
-            return;
+        if (w <= 0 || h <= 0 || w > width) return;
         if (penX + w > width) {
             penX = 0;
             penY += shelfHeight + 1;
@@ -64,8 +63,7 @@ struct GlyphAtlas {
     int measure(const std::string& text) const
     {
         int total = 0;
-        for (unsigned char c : text)
-            total += glyphs[c].advance;
+        for (unsigned char c : text) total += glyphs[c].advance;
         return total;
     }
 };
@@ -88,10 +86,8 @@ bool rasterise(FT_Face face, bool smooth, GlyphAtlas& atlas)
     atlas.lineHeight = static_cast<int>((face->size->metrics.height + 63) >> 6);
     // The game's texts are 8-bit characters; Latin-1 maps straight onto Unicode.
     for (int c = 32; c < 256; ++c) {
-        if (c >= 127 && c < 160)
-            continue;
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), loadFlags) != 0)
-            continue;
+        if (c >= 127 && c < 160) continue;
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), loadFlags) != 0) continue;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         Glyph& glyph = atlas.glyphs[c];
@@ -99,12 +95,10 @@ bool rasterise(FT_Face face, bool smooth, GlyphAtlas& atlas)
         glyph.top = slot->bitmap_top;
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-        if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
-            continue;
+        if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
         atlas.place(glyph, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), [&](int col, int row) {
             const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-            if (mono)
-                return (line[col >> 3] & (0x80 >> (col & 7))) ? 255u : 0u;
+            if (mono) return (line[col >> 3] & (0x80 >> (col & 7))) ? 255u : 0u;
             return static_cast<unsigned>(line[col]);
         });
     }
@@ -154,22 +148,19 @@ TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
 {
     platform_internal::noteSetUpCall(platform_internal::SetUpKind::LoadFont, path, {size, style});
     FT_Library library = freeType();
-    if (!library || size <= 0)
-        return nullptr;
+    if (!library || size <= 0) return nullptr;
     // Read by us, not by FreeType, so that only a regular file is opened.
     std::vector<unsigned char> bytes;
     if (!platform_internal::readRegularFile(platform_internal::resolvePath(path), bytes) || bytes.empty())
         return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
-        return nullptr;
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) return nullptr;
     auto impl = std::make_shared<Impl>();
     impl->size = size;
-    const bool ok = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0 &&
-                    rasterise(face, (style & 4) != 0, impl->atlas);
+    const bool ok =
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0 && rasterise(face, (style & 4) != 0, impl->atlas);
     FT_Done_Face(face);
-    if (!ok)
-        return nullptr;
+    if (!ok) return nullptr;
     auto font = std::make_shared<TImageFont>();
     font->impl = std::move(impl);
     return font;
@@ -178,16 +169,17 @@ TImageFontPtr TImageFont::Load(const std::string& path, int size, int style)
 void SetDrawFont(const TImageFontPtr& font)
 {
     currentFont = font && font->impl ? font : nullptr;
-    platform_internal::noteSetUpCall(platform_internal::SetUpKind::DrawFont, {}, {currentFont ? currentFont->impl->size : 0});
+    platform_internal::noteSetUpCall(platform_internal::SetUpKind::DrawFont, {},
+                                     {currentFont ? currentFont->impl->size : 0});
 }
 
 void DrawString(const std::string& text, float x, float y)
 {
     GlyphAtlas& atlas = currentFont ? currentFont->impl->atlas : builtinFont();
     if (platform_detail::pen.recording) {
-        platform_internal::noteDrawCall(platform_internal::DrawKind::Text, x, y, static_cast<float>(atlas.measure(text)),
-                                        static_cast<float>(atlas.lineHeight), platform_internal::drawAlphaAsSet(), text,
-                                        nullptr);
+        platform_internal::noteDrawCall(platform_internal::DrawKind::Text, x, y,
+                                        static_cast<float>(atlas.measure(text)), static_cast<float>(atlas.lineHeight),
+                                        platform_internal::drawAlphaAsSet(), text, nullptr);
     }
     if (text.empty()) {
         return;
@@ -198,8 +190,9 @@ void DrawString(const std::string& text, float x, float y)
     for (unsigned char c : text) {
         const Glyph& glyph = atlas.glyphs[c];
         if (glyph.w > 0 && glyph.h > 0) {
-            const platform_internal::Texels texels{&atlas.pixels[static_cast<size_t>(glyph.y) * GlyphAtlas::width + glyph.x],
-                                                   GlyphAtlas::width, glyph.w, glyph.h};
+            const platform_internal::Texels texels{
+                &atlas.pixels[static_cast<size_t>(glyph.y) * GlyphAtlas::width + glyph.x], GlyphAtlas::width, glyph.w,
+                glyph.h};
             platform_internal::drawTexels(texels, static_cast<float>(penX + glyph.left),
                                           static_cast<float>(baseline - glyph.top), false);
         }

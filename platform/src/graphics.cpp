@@ -97,8 +97,7 @@ inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t weight)
 // Texels tinted by the draw colour and faded by alpha, over dst.
 void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
 {
-    const auto tr = static_cast<uint32_t>(pen.r), tg = static_cast<uint32_t>(pen.g),
-               tb = static_cast<uint32_t>(pen.b);
+    const auto tr = static_cast<uint32_t>(pen.r), tg = static_cast<uint32_t>(pen.g), tb = static_cast<uint32_t>(pen.b);
     if ((tr & tg & tb) == 255 && alpha == 255) {
         for (int i = 0; i < count; ++i) {
             dst[i] = blendOver(src[i], src[i] >> 24, dst[i]);
@@ -237,8 +236,8 @@ inline __m128i blendLanes(__m128i src, __m128i dst)
     const __m128i s = _mm_unpacklo_epi8(src, zero);
     const __m128i d = _mm_unpacklo_epi8(dst, zero);
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alphaLanes), a),
-                              _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+    __m128i v =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alphaLanes), a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
     v = _mm_add_epi16(v, _mm_set1_epi16(128));
     v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
     return _mm_packus_epi16(v, zero);
@@ -338,8 +337,7 @@ void drawTexels(const Texels& texels, float x, float y, bool filtered)
         }
         // Between rows first, for every column the row's pixels reach, held
         // at the picture's edge; then between columns.
-        const uint32_t* lower =
-            texels.pixels + static_cast<ptrdiff_t>(std::clamp(row + 1, 0, lastRow)) * texels.stride;
+        const uint32_t* lower = texels.pixels + static_cast<ptrdiff_t>(std::clamp(row + 1, 0, lastRow)) * texels.stride;
         for (int i = 0; i <= count; ++i) {
             const int column = std::clamp(first + i, 0, lastColumn);
             columnMix[i] = lerpTexel(upper[column], lower[column], down.weight);
@@ -418,9 +416,9 @@ void ClearBackBuffer()
 
 void SetClearColor(int r, int g, int b)
 {
-    clearArgb = 0xFF000000u | static_cast<uint32_t>(platform_detail::clampChannel(r) << 16 |
-                                                    platform_detail::clampChannel(g) << 8 |
-                                                    platform_detail::clampChannel(b));
+    clearArgb =
+        0xFF000000u | static_cast<uint32_t>(platform_detail::clampChannel(r) << 16 |
+                                            platform_detail::clampChannel(g) << 8 | platform_detail::clampChannel(b));
     platform_internal::noteSetUpCall(platform_internal::SetUpKind::ClearColor, {}, {r, g, b});
 }
 
@@ -469,6 +467,5 @@ void DrawImageAt(const TImagePtr& image, float x, float y, int /*frame*/)
                                         static_cast<float>(image->height), drawAlpha, {}, image);
     }
     const TImage::Impl& impl = *image->impl;
-    platform_internal::drawTexels({impl.pixels.data(), image->width, image->width, image->height}, x, y,
-                                  impl.filtered);
+    platform_internal::drawTexels({impl.pixels.data(), image->width, image->width, image->height}, x, y, impl.filtered);
 }

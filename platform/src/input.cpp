@@ -28,8 +28,7 @@ bool validKey(int key)
 
 void keyUp(int key)
 {
-    if (validKey(key) && downCount[key] > 0)
-        --downCount[key];
+    if (validKey(key) && downCount[key] > 0) --downCount[key];
 }
 
 // The specific virtual key and, for the modifiers, the generic one as well.
@@ -40,14 +39,10 @@ struct VirtualKeys {
 
 VirtualKeys toVirtualKeys(SDL_Scancode code)
 {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
-        return {65 + (code - SDL_SCANCODE_A)};
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
-        return {49 + (code - SDL_SCANCODE_1)};
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
-        return {112 + (code - SDL_SCANCODE_F1)};
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-        return {97 + (code - SDL_SCANCODE_KP_1)};
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return {65 + (code - SDL_SCANCODE_A)};
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return {49 + (code - SDL_SCANCODE_1)};
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return {112 + (code - SDL_SCANCODE_F1)};
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) return {97 + (code - SDL_SCANCODE_KP_1)};
     switch (code) {
     case SDL_SCANCODE_0: return {48};
     case SDL_SCANCODE_RETURN: return {KEY_ENTER};
@@ -105,11 +100,9 @@ VirtualKeys toVirtualKeys(SDL_Scancode code)
 void onKeyEvent(const SDL_KeyboardEvent& event)
 {
     const SDL_Scancode code = event.keysym.scancode;
-    if (event.repeat || code < 0 || code >= SDL_NUM_SCANCODES)
-        return;
+    if (event.repeat || code < 0 || code >= SDL_NUM_SCANCODES) return;
     const bool down = event.type == SDL_KEYDOWN;
-    if (scancodeDown[code] == down)
-        return;
+    if (scancodeDown[code] == down) return;
     scancodeDown[code] = down;
     const VirtualKeys keys = toVirtualKeys(code);
     for (int key : {keys.key, keys.generic}) {
@@ -134,37 +127,30 @@ namespace platform_internal {
 void pumpEvents()
 {
     // Tests may feed real SDL events once they start SDL's event queue.
-    if (!SDL_WasInit(SDL_INIT_EVENTS))
-        return;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            onKeyEvent(event.key);
-            break;
+        case SDL_KEYUP: onKeyEvent(event.key); break;
         case SDL_QUIT:
             // Also what SDL sends on SIGINT and SIGTERM.
             closeRequested = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
 
 void keyDown(int key)
 {
-    if (!validKey(key))
-        return;
-    if (downCount[key]++ == 0)
-        ++hits[key];
+    if (!validKey(key)) return;
+    if (downCount[key]++ == 0) ++hits[key];
 }
 
 void releaseKey(int key)
 {
-    if (validKey(key))
-        downCount[key] = 0;
+    if (validKey(key)) downCount[key] = 0;
 }
 
 void requestClose()
@@ -187,8 +173,7 @@ int IsKeyHeld(int key)
 
 int TakeKeyHits(int key)
 {
-    if (!validKey(key))
-        return 0;
+    if (!validKey(key)) return 0;
     const int taken = hits[key];
     hits[key] = 0;
     return taken;

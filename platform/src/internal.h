@@ -86,7 +86,6 @@ void noteSetUpCall(SetUpKind kind, std::string text, std::vector<int> values);
 
 // Draw calls, while the pen records them.
 enum class DrawKind { Plot, Rect, Image, Text };
-void noteDrawCall(DrawKind kind, float x, float y, float w, float h, float alpha, std::string text,
-                  TImagePtr image);
+void noteDrawCall(DrawKind kind, float x, float y, float w, float h, float alpha, std::string text, TImagePtr image);
 
 }  // namespace platform_internal

@@ -39,8 +39,7 @@ std::string executablePath()
 {
     std::vector<char> buffer(4096);
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return {};
+    if (length <= 0) return {};
     return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
@@ -51,15 +50,13 @@ std::string executablePath()
 void StartPlatform(int argc, char** argv)
 {
     arguments.clear();
-    for (int i = 0; i < argc; ++i)
-        arguments.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
 
     // argv[0] may be relative to the folder we are about to leave, so the
     // program's path comes from the kernel when it can.
     const std::string exe = executablePath();
     if (!exe.empty()) {
-        if (arguments.empty())
-            arguments.emplace_back();
+        if (arguments.empty()) arguments.emplace_back();
         arguments[0] = exe;
         const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
         if (!folder.empty() && chdir(folder.c_str()) != 0)
@@ -93,8 +90,8 @@ int generatedInt(int a, int b)
     const int64_t low = std::min(a, b);
     const int64_t span = static_cast<int64_t>(std::max(a, b)) - low + 1;  // up to 2^32
     // Multiply-shift maps 64 random bits onto the span; its bias is below 2^-32.
-    const auto offset = static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(generator.next()) * static_cast<uint64_t>(span)) >> 64);
+    const auto offset =
+        static_cast<uint64_t>((static_cast<unsigned __int128>(generator.next()) * static_cast<uint64_t>(span)) >> 64);
     return static_cast<int>(low + static_cast<int64_t>(offset));
 }
 
@@ -105,8 +102,7 @@ double generatedReal(double a, double b)
     const double unit = static_cast<double>(generator.next() >> 11) * 0x1.0p-53;  // [0, 1)
     const double value = low + (high - low) * unit;
     // Rounding can land on the upper bound, which is never to be returned.
-    if (value >= high && high > low)
-        return std::nextafter(high, low);
+    if (value >= high && high > low) return std::nextafter(high, low);
     return value;
 }
 

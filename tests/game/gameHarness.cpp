@@ -137,8 +137,8 @@ testing::AssertionResult drawsAsFile(const TImagePtr& image, const std::string& 
     if (!file) return testing::AssertionFailure() << "cannot load " << path;
     if (!image) return testing::AssertionFailure() << "no picture where " << path << " belongs";
     if (image->width != file->width || image->height != file->height) {
-        return testing::AssertionFailure() << "picture is " << image->width << " x " << image->height << ", "
-                                           << path << " is " << file->width << " x " << file->height;
+        return testing::AssertionFailure() << "picture is " << image->width << " x " << image->height << ", " << path
+                                           << " is " << file->width << " x " << file->height;
     }
     const std::vector<uint32_t> drawn = drawnAlone(image);
     const std::vector<uint32_t> wanted = drawnAlone(file);

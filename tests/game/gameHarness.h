@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/coreType.h"
 #include "aliens/enemyType.h"
+#include "core/coreType.h"
 #include "testing.h"
 
 namespace gameHarness {

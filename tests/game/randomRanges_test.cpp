@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "aliens/alienKinds.h"
-#include "gameHarness.h"
 #include "aliens/monkType.h"
+#include "aliens/quopType.h"
+#include "aliens/starType.h"
 #include "effects/particleType.h"
 #include "fighter/playerType.h"
+#include "gameHarness.h"
 #include "play/powerUp.h"
-#include "aliens/quopType.h"
 #include "play/specialType.h"
-#include "aliens/starType.h"
 
 namespace {
 
@@ -52,13 +52,15 @@ const double scatterBound = 0.69999998807907104;
 
 struct rangeRow {
     const char* name;
-    std::vector<std::string> args;             // the game's command line
-    std::function<void(coreType&)> prepare;    // draws made here are not checked
+    std::vector<std::string> args;           // the game's command line
+    std::function<void(coreType&)> prepare;  // draws made here are not checked
     std::function<void(coreType&)> trigger;
-    std::vector<std::string> ranges;           // every draw of the trigger, in order
+    std::vector<std::string> ranges;  // every draw of the trigger, in order
 };
 
-void noPreparation(coreType&) {}
+void noPreparation(coreType&)
+{
+}
 
 void spawnPowerUp(coreType& core, float chance)
 {
@@ -93,16 +95,25 @@ const std::vector<rangeRow>& rows()
 {
     // clang-format off: a row a case, its fields together
     static const std::vector<rangeRow> table = {
-        {"power-up chance, nothing drops", {}, noPreparation,
+        {"power-up chance, nothing drops",
+         {},
+         noPreparation,
          [](coreType& core) { spawnPowerUp(core, 0.0f); },
          {realRange(0.0, 1.0)}},
-        {"power-up drop: chance, then kind", {}, [](coreType&) { testbackend::ScriptRandomInts({powerUp::CANNON}); },
+        {"power-up drop: chance, then kind",
+         {},
+         [](coreType&) { testbackend::ScriptRandomInts({powerUp::CANNON}); },
          [](coreType& core) { spawnPowerUp(core, 1.0f); },
          {realRange(0.0, 1.0), intRange(0, 7)}},
-        {"power-up kind redrawn while repellers", {}, [](coreType&) { testbackend::ScriptRandomInts({2, 2, 5}); },
+        {"power-up kind redrawn while repellers",
+         {},
+         [](coreType&) {
+             testbackend::ScriptRandomInts({2, 2, 5});
+         },
          [](coreType&) { powerUp::Create(-1); },
          {intRange(0, 7), intRange(0, 7), intRange(0, 7)}},
-        {"cheat upgrade", {},
+        {"cheat upgrade",
+         {},
          [](coreType& core) {
              core.cheatMode = 1;
              testbackend::ScriptRandomInts({powerUp::HEIGHTBOOST});
@@ -114,44 +125,69 @@ const std::vector<rangeRow>& rows()
          {intRange(0, 7)}},
         {"quop gun countdown", {}, noPreparation, [](coreType&) { quopType::Create(); }, {intRange(0, 6000)}},
         {"monk gun countdown", {}, noPreparation, [](coreType&) { monkType::Create(); }, {intRange(0, 4000)}},
-        {"star gun countdown, then first rest", {}, noPreparation, [](coreType&) { starType::Create(); },
+        {"star gun countdown, then first rest",
+         {},
+         noPreparation,
+         [](coreType&) { starType::Create(); },
          {intRange(0, 6000), intRange(1, 200)}},
         {"shake growing", {}, noPreparation, [](coreType& core) { shakeFrame(core, 100.0, 10); }, {intRange(1, 2)}},
         {"shake decaying", {}, noPreparation, [](coreType& core) { shakeFrame(core, 0.0, -5); }, {intRange(1, 2)}},
-        {"scatter particle", {}, noPreparation, [](coreType&) { createParticle(particleType::SCATTER); },
+        {"scatter particle",
+         {},
+         noPreparation,
+         [](coreType&) { createParticle(particleType::SCATTER); },
          {realRange(-scatterBound, scatterBound), realRange(0.0, 1.0), realRange(-scatterBound, scatterBound),
           realRange(0.0, 1.0)}},
-        {"small scatter particle", {}, noPreparation, [](coreType&) { createParticle(particleType::SMALLSCATTER); },
+        {"small scatter particle",
+         {},
+         noPreparation,
+         [](coreType&) { createParticle(particleType::SMALLSCATTER); },
          {realRange(-0.5, 0.5), realRange(0.0, 1.0), realRange(-0.5, 0.5), realRange(0.0, 1.0)}},
-        {"fast scatter particle", {}, noPreparation, [](coreType&) { createParticle(particleType::FASTSCATTER); },
+        {"fast scatter particle",
+         {},
+         noPreparation,
+         [](coreType&) { createParticle(particleType::FASTSCATTER); },
          {realRange(-1.5, 1.5), realRange(0.0, 1.0), realRange(-1.5, 1.5), realRange(0.0, 1.0)}},
-        {"heart row gap", {}, noPreparation, [](coreType&) { specialType::Create(5)->spawnWallBlocks(); },
+        {"heart row gap",
+         {},
+         noPreparation,
+         [](coreType&) { specialType::Create(5)->spawnWallBlocks(); },
          {intRange(0, 6)}},
-        {"seeking heart offset", {}, [](coreType&) { testbackend::ScriptRandomInts({0}); },
+        {"seeking heart offset",
+         {},
+         [](coreType&) { testbackend::ScriptRandomInts({0}); },
          [](coreType& core) { seekFrom(core, 135.0); },
          {intRange(-130, 130)}},
-        {"seeking heart near the left edge", {}, [](coreType&) { testbackend::ScriptRandomInts({-130}); },
+        {"seeking heart near the left edge",
+         {},
+         [](coreType&) { testbackend::ScriptRandomInts({-130}); },
          [](coreType& core) { seekFrom(core, 0.0); },
          {intRange(-130, 130), intRange(10, 60)}},
-        {"seeking heart near the right edge", {}, [](coreType&) { testbackend::ScriptRandomInts({130}); },
+        {"seeking heart near the right edge",
+         {},
+         [](coreType&) { testbackend::ScriptRandomInts({130}); },
          [](coreType& core) { seekFrom(core, 300.0 - core.p->width); },
          {intRange(-130, 130), intRange(10, 60)}},
-        {"seeking heart's target in a two-player game", {"-2p"},
+        {"seeking heart's target in a two-player game",
+         {"-2p"},
          [](coreType&) {
              testbackend::ScriptRandomReals({0.75});
              testbackend::ScriptRandomInts({0});
          },
          [](coreType&) { specialType::Create(1)->move(201); },
          {realRange(0.0, 1.0), intRange(-130, 130)}},
-        {"monk columns", {}, [](coreType& core) { core.level = 4; },
+        {"monk columns",
+         {},
+         [](coreType& core) { core.level = 4; },
          [](coreType& core) { core.makeMonkWave(); },
-         {intRange(0, 4000), intRange(1, 4), intRange(0, 4000), intRange(1, 4), intRange(0, 4000),
-          intRange(1, 4)}},
-        {"monk's side when both shots are loaded", {},
+         {intRange(0, 4000), intRange(1, 4), intRange(0, 4000), intRange(1, 4), intRange(0, 4000), intRange(1, 4)}},
+        {"monk's side when both shots are loaded",
+         {},
          [](coreType& core) { addAlien<monkType>(core, 100.0, 200.0)->lastFired = 0; },
          [](coreType& core) { aliensOf<monkType>(core).front()->move(16); },
          {realRange(0.0, 1.0)}},
-        {"star jump target", {},
+        {"star jump target",
+         {},
          [](coreType& core) {
              auto s = addAlien<starType>(core, 100.0, 200.0);
              s->stillTime = s->maxStillTime;

@@ -27,58 +27,41 @@ std::string diskPath(const std::string& gamePath)
 {
     std::string path = gamePath;
     for (char& c : path)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     return path;
 }
 
 int opaquePixels(const TPixmap& map)
 {
     int count = 0;
-    for (uint32_t argb : map.pixels)
-        count += (argb >> 24) != 0;
+    for (uint32_t argb : map.pixels) count += (argb >> 24) != 0;
     return count;
 }
 
 struct PictureCase {
     const char* path;
-    int width;   // 0: not fixed by the game
+    int width;  // 0: not fixed by the game
     int height;
     bool explosionMap;  // read as particles, one per visible pixel
 };
 
 // clang-format off: a picture a line
 const PictureCase kPictures[] = {
-    {"resources\\gfx\\pwrdouble.png", 20, 20, false},
-    {"resources\\gfx\\pwrrapid.png", 20, 20, false},
-    {"resources\\gfx\\pwrfast.png", 20, 20, false},
-    {"resources\\gfx\\pwrspike.png", 20, 20, false},
-    {"resources\\gfx\\pwrheight.png", 20, 20, false},
-    {"resources\\gfx\\pwrmega.png", 20, 20, false},
-    {"resources\\gfx\\pwrcannon.png", 20, 20, false},
-    {"resources\\gfx\\pwrbubble.png", 20, 20, false},
-    {"resources\\gfx\\partdouble.png", 0, 0, true},
-    {"resources\\gfx\\partrapid.png", 0, 0, true},
-    {"resources\\gfx\\partspikes.png", 0, 0, true},
-    {"resources\\gfx\\partheight.png", 0, 0, true},
-    {"resources\\gfx\\partmega.png", 0, 0, true},
-    {"resources\\gfx\\partfast.png", 0, 0, true},
-    {"resources\\gfx\\partcannon.png", 0, 0, true},
-    {"resources\\gfx\\partbubble.png", 82, 70, true},
-    {"resources\\gfx\\fighter.png", 30, 30, false},
-    {"resources\\gfx\\fighter2.png", 30, 30, false},
-    {"resources\\gfx\\quop.png", 0, 0, true},
-    {"resources\\gfx\\monk.png", 0, 0, false},
-    {"resources\\gfx\\monk01.png", 0, 0, false},
-    {"resources\\gfx\\monk10.png", 0, 0, false},
-    {"resources\\gfx\\monk00.png", 0, 0, true},
-    {"resources\\gfx\\star.png", 0, 0, true},
-    {"resources\\gfx\\shot01.png", 5, 0, false},
-    {"resources\\gfx\\shot02.png", 5, 0, false},
-    {"resources\\gfx\\shotMega.png", 0, 0, false},
-    {"resources\\gfx\\monkShot.png", 0, 0, false},
-    {"resources\\gfx\\heart.png", 0, 0, false},
-    {"resources\\gfx\\heartbig.png", 0, 0, false},
+    {"resources\\gfx\\pwrdouble.png", 20, 20, false}, {"resources\\gfx\\pwrrapid.png", 20, 20, false},
+    {"resources\\gfx\\pwrfast.png", 20, 20, false},   {"resources\\gfx\\pwrspike.png", 20, 20, false},
+    {"resources\\gfx\\pwrheight.png", 20, 20, false}, {"resources\\gfx\\pwrmega.png", 20, 20, false},
+    {"resources\\gfx\\pwrcannon.png", 20, 20, false}, {"resources\\gfx\\pwrbubble.png", 20, 20, false},
+    {"resources\\gfx\\partdouble.png", 0, 0, true},   {"resources\\gfx\\partrapid.png", 0, 0, true},
+    {"resources\\gfx\\partspikes.png", 0, 0, true},   {"resources\\gfx\\partheight.png", 0, 0, true},
+    {"resources\\gfx\\partmega.png", 0, 0, true},     {"resources\\gfx\\partfast.png", 0, 0, true},
+    {"resources\\gfx\\partcannon.png", 0, 0, true},   {"resources\\gfx\\partbubble.png", 82, 70, true},
+    {"resources\\gfx\\fighter.png", 30, 30, false},   {"resources\\gfx\\fighter2.png", 30, 30, false},
+    {"resources\\gfx\\quop.png", 0, 0, true},         {"resources\\gfx\\monk.png", 0, 0, false},
+    {"resources\\gfx\\monk01.png", 0, 0, false},      {"resources\\gfx\\monk10.png", 0, 0, false},
+    {"resources\\gfx\\monk00.png", 0, 0, true},       {"resources\\gfx\\star.png", 0, 0, true},
+    {"resources\\gfx\\shot01.png", 5, 0, false},      {"resources\\gfx\\shot02.png", 5, 0, false},
+    {"resources\\gfx\\shotMega.png", 0, 0, false},    {"resources\\gfx\\monkShot.png", 0, 0, false},
+    {"resources\\gfx\\heart.png", 0, 0, false},       {"resources\\gfx\\heartbig.png", 0, 0, false},
     {"resources\\gfx\\keys.png", 0, 0, false},
 };
 // clang-format on
@@ -111,8 +94,7 @@ TEST_F(ResourcesTest, EveryPictureLoadsAsPictureAndPixelMap)
 TPixmap loadMap(const char* path)
 {
     const TPixmapPtr map = ReadPixmapFile(path);
-    if (!map)
-        ADD_FAILURE() << "cannot read " << path;
+    if (!map) ADD_FAILURE() << "cannot read " << path;
     return map ? *map : TPixmap{};
 }
 
@@ -145,8 +127,7 @@ bool differsIn(const TPixmap& a, const TPixmap& b, int from, int to)
 {
     for (int y = 0; y < a.height; ++y)
         for (int x = from; x < to; ++x)
-            if (a.ReadPixel(x, y) != b.ReadPixel(x, y))
-                return true;
+            if (a.ReadPixel(x, y) != b.ReadPixel(x, y)) return true;
     return false;
 }
 
@@ -186,21 +167,18 @@ Wav readWav(const std::string& path)
     const auto u16 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8; };
     const auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
     Wav wav;
-    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF")
-        return wav;
+    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return wav;
     for (size_t at = 12; at + 8 <= bytes.size();) {
         const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
         const size_t size = u32(at + 4);
-        if (at + 8 + size > bytes.size())
-            break;
+        if (at + 8 + size > bytes.size()) break;
         if (id == "fmt ") {
             wav.format = u16(at + 8);
             wav.channels = u16(at + 10);
             wav.rate = static_cast<int>(u32(at + 12));
             wav.bits = u16(at + 22);
         } else if (id == "data") {
-            for (size_t i = 0; i + 1 < size; i += 2)
-                wav.samples.push_back(static_cast<int16_t>(u16(at + 8 + i)));
+            for (size_t i = 0; i + 1 < size; i += 2) wav.samples.push_back(static_cast<int16_t>(u16(at + 8 + i)));
         }
         at += 8 + size + (size & 1);
     }
@@ -255,14 +233,12 @@ TEST_F(ResourcesTest, SoundsAre16BitPcmWithoutClicks)
         // Round the loop, the step from the last sample to the first is no
         // bigger than the sound's own steps.
         int largestStep = 0;
-        for (size_t i = 1; i < s.size(); ++i)
-            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
         // Nor does it fade out and in again there: the seam is as loud as the rest.
         const auto rms = [&](size_t from, size_t count) {
             double sum = 0;
-            for (size_t i = from; i < from + count; ++i)
-                sum += static_cast<double>(s[i]) * s[i];
+            for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
             return std::sqrt(sum / count);
         };
         const size_t edge = 882;  // 20 ms

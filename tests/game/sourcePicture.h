@@ -37,8 +37,7 @@ inline std::string mapDifference(const explosionMap& got, const explosionMap& wa
         for (int y = 0; y < want.height; ++y) {
             if (got.at(x, y) == want.at(x, y)) continue;
             char text[80];
-            std::snprintf(text, sizeof text, "pixel %d, %d is %08X instead of %08X", x, y, got.at(x, y),
-                          want.at(x, y));
+            std::snprintf(text, sizeof text, "pixel %d, %d is %08X instead of %08X", x, y, got.at(x, y), want.at(x, y));
             return text;
         }
     }

@@ -14,8 +14,7 @@ namespace {
 std::string fontPath()
 {
     const std::string beside = "resources/fonts/DejaVuSans.ttf";
-    if (std::ifstream(beside).good())
-        return beside;
+    if (std::ifstream(beside).good()) return beside;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
@@ -33,16 +32,14 @@ Ink inkIn(int x0, int y0, int x1, int y1)
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const uint32_t p = testbackend::ReadPixel(x, y);
-            if (p == grey)
-                continue;
+            if (p == grey) continue;
             ++ink.count;
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x);
             ink.top = std::min(ink.top, y);
             ink.bottom = std::max(ink.bottom, y);
             ink.strongest = std::max(ink.strongest, static_cast<int>((p >> 16) & 0xFF) - 128);
-            if (((p >> 8) & 0xFF) > 128 || (p & 0xFF) > 128)
-                ink.pureTint = false;
+            if (((p >> 8) & 0xFF) > 128 || (p & 0xFF) > 128) ink.pureTint = false;
         }
     }
     return ink;
@@ -139,8 +136,7 @@ TEST(BuiltinFont, EveryPrintableCharacterHasItsOwnGlyph)
         ASSERT_NE(rows, nullptr) << c;
         const std::vector<uint8_t> glyph(rows, rows + 16);
         int ink = 0;
-        for (uint8_t row : glyph)
-            ink += __builtin_popcount(row);
+        for (uint8_t row : glyph) ink += __builtin_popcount(row);
         EXPECT_GT(ink, 0) << "character " << static_cast<char>(c);
         EXPECT_TRUE(seen.insert(glyph).second) << "character " << static_cast<char>(c) << " repeats another";
     }

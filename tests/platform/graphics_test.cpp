@@ -129,8 +129,7 @@ TEST_F(GraphicsTest, PositionsOutsideOrNotNumbersDrawNothing)
     PlotPixel(20, 499.6f);
     FillRect(-5, -5, 5.4f, 5.4f);
     for (int y = 0; y < 500; ++y) {
-        for (int x = 0; x < 300; ++x)
-            ASSERT_EQ(testbackend::ReadPixel(x, y), grey) << x << ", " << y;
+        for (int x = 0; x < 300; ++x) ASSERT_EQ(testbackend::ReadPixel(x, y), grey) << x << ", " << y;
     }
 
     PlotPixel(299.4f, 20);
@@ -210,14 +209,13 @@ TEST(FramePacing, DeadlinesFollowOnWithoutDriftAndResynchroniseAfterAStall)
         int64_t deadline;  // when it is shown
     };
     const Case cases[] = {
-        {1'000'000, period},            // early: wait for the deadline
-        {period + 5'000'000, period},   // a little late: keep the cadence
-        {2 * period, period},           // late by exactly a frame still keeps it
+        {1'000'000, period},               // early: wait for the deadline
+        {period + 5'000'000, period},      // a little late: keep the cadence
+        {2 * period, period},              // late by exactly a frame still keeps it
         {2 * period + 1, 2 * period + 1},  // later than that: start again from now
         {1'000'000'000, 1'000'000'000},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform_internal::nextFrameDeadline(0, c.now, period), c.deadline) << c.now;
+    for (const Case& c : cases) EXPECT_EQ(platform_internal::nextFrameDeadline(0, c.now, period), c.deadline) << c.now;
 }
 
 // The point blend the machine uses must leave exactly the pixels of the
@@ -232,9 +230,9 @@ TEST_F(GraphicsTest, PointBlendMatchesThePortableLoop)
     // Opaque ones first: they would hide what the others left.
     const float alphas[] = {1.0f, 3.0f, 0.999f, -1.0f, 0.0f, 0.001f, 0.002f, 1.0f / 255, 1.5f / 255, 0.25f, 0.5f, 0.7f};
     const uint32_t colours[] = {0xFFFFFF, 0x000000, 0x123456, 0xFF0080, 0x7F7F7F, 0x01FE80};
-    const float places[][2] = {{0, 0},     {299, 499},     {0.49f, 0.51f}, {150.5f, 250.5f}, {-0.49f, 10},
-                               {299.49f, 3}, {-0.5f, 10},  {300, 10},      {10, -7},         {10, 1e9f},
-                               {77.7f, 33.3f}, {77.7f, 33.3f}};
+    const float places[][2] = {{0, 0},       {299, 499},   {0.49f, 0.51f}, {150.5f, 250.5f},
+                               {-0.49f, 10}, {299.49f, 3}, {-0.5f, 10},    {300, 10},
+                               {10, -7},     {10, 1e9f},   {77.7f, 33.3f}, {77.7f, 33.3f}};
     std::vector<uint32_t> expected(300 * 500);
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 300; ++x) {

@@ -66,8 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& path : written)
-            std::remove(path.c_str());
+        for (const auto& path : written) std::remove(path.c_str());
     }
     std::vector<std::string> written;
 };
@@ -137,7 +136,8 @@ TEST_F(ImageTest, BlackIsMaskedOnlyInPicturesWithoutAlpha)
     };
     int y = 0;
     for (const Case& c : cases) {
-        const TImagePtr image = TImage::Load(write(std::string(c.name) + ".png", 2, 1, pixels, c.alphaChannel), c.flags);
+        const TImagePtr image =
+            TImage::Load(write(std::string(c.name) + ".png", 2, 1, pixels, c.alphaChannel), c.flags);
         ASSERT_NE(image, nullptr) << c.name;
         EXPECT_EQ(image->width, 2);
         EXPECT_EQ(image->height, 1);
@@ -208,8 +208,7 @@ TEST(ImageBeforeWindow, LoadsBeforeTheWindowAndSurvivesANewTarget)
     DrawImageAt(image, 0, 0);  // no target yet
 
     for (int run = 0; run < 2; ++run) {
-        if (run == 1)
-            testbackend::Enable();
+        if (run == 1) testbackend::Enable();
         OpenGraphicsWindow(300, 500, 0, 60, 0);
         DrawImageAt(image, 0, 0);
         EXPECT_EQ(testbackend::ReadPixel(1, 1), 0xFF00FF00u) << "target " << run;
@@ -237,9 +236,9 @@ TEST_F(ImageTest, FilteredPicturesSampleBetweenTexels)
         float cover;  // how much of the white dot the pixel's centre sees
     };
     const Case cases[] = {
-        {10, 22, 0.0f},         {11, 22, 0.75f * 0.75f}, {12, 22, 0.25f * 0.75f}, {11, 21, 0.75f * 0.25f},
-        {12, 21, 0.25f * 0.25f}, {11, 23, 0.0f},         {13, 22, 0.0f},          {41, 22, 1.0f},
-        {42, 22, 0.0f},         {40, 21, 0.0f},          {41, 21, 0.0f},
+        {10, 22, 0.0f},          {11, 22, 0.75f * 0.75f}, {12, 22, 0.25f * 0.75f}, {11, 21, 0.75f * 0.25f},
+        {12, 21, 0.25f * 0.25f}, {11, 23, 0.0f},          {13, 22, 0.0f},          {41, 22, 1.0f},
+        {42, 22, 0.0f},          {40, 21, 0.0f},          {41, 21, 0.0f},
     };
     for (const Case& c : cases) {
         const auto level = static_cast<uint32_t>(128.0f + c.cover * 127.0f + 0.5f);

@@ -93,13 +93,11 @@ TEST_F(SdlKeyEvents, PhysicalKeysMapToVirtualKeyCodes)
         int key;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_A, 65},        {SDL_SCANCODE_Z, 90},         {SDL_SCANCODE_0, 48},
-        {SDL_SCANCODE_1, 49},        {SDL_SCANCODE_9, 57},         {SDL_SCANCODE_LEFT, 37},
-        {SDL_SCANCODE_UP, 38},       {SDL_SCANCODE_RIGHT, 39},     {SDL_SCANCODE_DOWN, 40},
-        {SDL_SCANCODE_SPACE, 32},    {SDL_SCANCODE_RETURN, 13},    {SDL_SCANCODE_KP_ENTER, 13},
-        {SDL_SCANCODE_ESCAPE, 27},   {SDL_SCANCODE_LCTRL, 162},    {SDL_SCANCODE_RCTRL, 163},
-        {SDL_SCANCODE_EQUALS, 187},  {SDL_SCANCODE_MINUS, 189},    {SDL_SCANCODE_F1, 112},
-        {SDL_SCANCODE_F12, 123},
+        {SDL_SCANCODE_A, 65},      {SDL_SCANCODE_Z, 90},      {SDL_SCANCODE_0, 48},      {SDL_SCANCODE_1, 49},
+        {SDL_SCANCODE_9, 57},      {SDL_SCANCODE_LEFT, 37},   {SDL_SCANCODE_UP, 38},     {SDL_SCANCODE_RIGHT, 39},
+        {SDL_SCANCODE_DOWN, 40},   {SDL_SCANCODE_SPACE, 32},  {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13},
+        {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_LCTRL, 162}, {SDL_SCANCODE_RCTRL, 163}, {SDL_SCANCODE_EQUALS, 187},
+        {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_F1, 112},    {SDL_SCANCODE_F12, 123},
     };
     for (const Case& c : cases) {
         send(c.code, true);

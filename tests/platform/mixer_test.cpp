@@ -2,9 +2,9 @@
 #include "platform/scratch_folder.h"
 #include "testing.h"
 
+#include "oggEncoder.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include "oggEncoder.h"
 #include <ogg/ogg.h>
 
 #include <algorithm>
@@ -21,8 +21,7 @@ using Bytes = std::vector<unsigned char>;
 
 void putLittleEndian(Bytes& out, uint32_t value, int size)
 {
-    for (int i = 0; i < size; ++i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 // A PCM WAV file; samples are interleaved and 8-bit ones are unsigned.
@@ -41,8 +40,7 @@ Bytes wavBytes(int rate, int channels, int bits, const std::vector<int>& samples
     putLittleEndian(out, bits, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     putLittleEndian(out, dataSize, 4);
-    for (int sample : samples)
-        putLittleEndian(out, static_cast<uint32_t>(sample), bits / 8);
+    for (int sample : samples) putLittleEndian(out, static_cast<uint32_t>(sample), bits / 8);
     return out;
 }
 
@@ -80,8 +78,7 @@ protected:
     {
         testbackend::Enable();
         std::vector<int> ramp;
-        for (int i = 0; i < kRampFrames; ++i)
-            ramp.push_back(rampValue(i));
+        for (int i = 0; i < kRampFrames; ++i) ramp.push_back(rampValue(i));
         folder.write("ramp.wav", wavBytes(44100, 1, 16, ramp));
         folder.write("flat.wav", wavBytes(44100, 2, 16, std::vector<int>(2 * kRampFrames, -1000)));
     }
@@ -177,8 +174,7 @@ TEST_F(MixerTest, LoopingSoundWrapsWithoutAGap)
     TSoundPtr ramp = load("ramp.wav", 1);
     TChannelPtr channel = ramp->Play();
     testbackend::MixAudio(2 * kRampFrames + 50);
-    for (int i = 0; i < 2 * kRampFrames + 50; ++i)
-        ASSERT_EQ(left(i), rampValue(i % kRampFrames)) << i;
+    for (int i = 0; i < 2 * kRampFrames + 50; ++i) ASSERT_EQ(left(i), rampValue(i % kRampFrames)) << i;
     const testbackend::ChannelState state = testbackend::QueryChannel(channel);
     EXPECT_TRUE(state.playing);
     EXPECT_EQ(state.position, 50);
@@ -286,8 +282,7 @@ void alterPage(Bytes& ogg, size_t at, const std::function<void(unsigned char* he
 {
     const size_t headerLength = 27 + ogg[at + 26];
     size_t bodyLength = 0;
-    for (size_t i = 0; i < ogg[at + 26]; ++i)
-        bodyLength += ogg[at + 27 + i];
+    for (size_t i = 0; i < ogg[at + 26]; ++i) bodyLength += ogg[at + 27 + i];
     change(&ogg[at], &ogg[at + headerLength]);
     ogg_page page{&ogg[at], static_cast<long>(headerLength), &ogg[at + headerLength], static_cast<long>(bodyLength)};
     ogg_page_checksum_set(&page);
@@ -304,11 +299,10 @@ TEST_F(MixerTest, AbsurdHeadersGiveNoSoundAndSaySo)
     });
     Bytes endlessOgg = ogg;  // the last page's granule position: 2^62 samples in
     const std::string capture = "OggS";
-    const size_t lastPage = std::find_end(endlessOgg.begin(), endlessOgg.end(), capture.begin(), capture.end()) -
-                            endlessOgg.begin();
+    const size_t lastPage =
+        std::find_end(endlessOgg.begin(), endlessOgg.end(), capture.begin(), capture.end()) - endlessOgg.begin();
     alterPage(endlessOgg, lastPage, [](unsigned char* header, unsigned char*) {
-        for (int i = 0; i < 8; ++i)
-            header[6 + i] = i == 7 ? 0x40 : 0;
+        for (int i = 0; i < 8; ++i) header[6 + i] = i == 7 ? 0x40 : 0;
     });
     const std::pair<const char*, Bytes> files[] = {
         // The sample-rate conversion would want gigabytes.
@@ -335,10 +329,9 @@ public:
     LargestSdlAllocation()
     {
         SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-        SDL_SetMemoryFunctions(
-            [](size_t size) { return note(size), malloc_(size); },
-            [](size_t count, size_t size) { return note(count * size), calloc_(count, size); },
-            [](void* block, size_t size) { return note(size), realloc_(block, size); }, free_);
+        SDL_SetMemoryFunctions([](size_t size) { return note(size), malloc_(size); },
+                               [](size_t count, size_t size) { return note(count * size), calloc_(count, size); },
+                               [](void* block, size_t size) { return note(size), realloc_(block, size); }, free_);
         largest_ = 0;
     }
     ~LargestSdlAllocation() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
@@ -356,8 +349,7 @@ private:
 TEST_F(MixerTest, AWavClaimingMoreThanItHoldsCostsOnlyWhatItHolds)
 {
     std::vector<int> ramp;
-    for (int i = 0; i < kRampFrames; ++i)
-        ramp.push_back(rampValue(i));
+    for (int i = 0; i < kRampFrames; ++i) ramp.push_back(rampValue(i));
     Bytes wav = wavBytes(44100, 1, 16, ramp);
     // The data chunk's length (after "data" at 36) claims 256 MB.
     wav[40 + 3] = 0x10;
@@ -366,7 +358,8 @@ TEST_F(MixerTest, AWavClaimingMoreThanItHoldsCostsOnlyWhatItHolds)
     {
         LargestSdlAllocation watch;
         sound = load("claims.wav");
-        EXPECT_LT(LargestSdlAllocation::largest(), size_t{1} << 20) << "bytes asked for a " << wav.size() << "-byte file";
+        EXPECT_LT(LargestSdlAllocation::largest(), size_t{1} << 20)
+            << "bytes asked for a " << wav.size() << "-byte file";
     }
     ASSERT_TRUE(sound);
     TChannelPtr channel = sound->Play();

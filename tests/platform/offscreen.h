@@ -31,8 +31,7 @@ inline bool closeTo(uint32_t actual, uint32_t expected)
     for (int shift = 0; shift < 32; shift += 8) {
         const int a = static_cast<int>((actual >> shift) & 0xFF);
         const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > 1)
-            return false;
+        if (std::abs(a - e) > 1) return false;
     }
     return true;
 }

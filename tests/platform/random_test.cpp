@@ -1,8 +1,8 @@
 #include "platform.h"
 #include "testing.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
@@ -76,8 +76,7 @@ TEST_F(RandomTest, RealsExcludeTheLargerBoundInEitherOrder)
 TEST_F(RandomTest, RealsNeverRoundUpToTheLargerBound)
 {
     const double next = std::nextafter(1.0, 2.0);
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(RandomReal(next, 1.0), 1.0);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(RandomReal(next, 1.0), 1.0);
     EXPECT_EQ(RandomReal(3.5, 3.5), 3.5);
 }
 

@@ -15,14 +15,12 @@ public:
     ScratchFolder()
     {
         std::string pattern = (tempFiles::processFolder() / "scratch-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            root_ = pattern;
+        if (mkdtemp(pattern.data())) root_ = pattern;
     }
     ~ScratchFolder()
     {
         std::error_code ignored;
-        if (!root_.empty())
-            std::filesystem::remove_all(root_, ignored);
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

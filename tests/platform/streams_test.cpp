@@ -33,8 +33,8 @@ TEST_F(StreamsTest, WritesLittleEndianIntsAndCrLfLines)
     out->WriteLine("");
     out->Close();
 
-    const Bytes expected = {0x04, 0x00, 0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 'Y', 'o', 'u', 0x0D, 0x0A,
-                            0xFE, 0xFF, 0xFF, 0xFF, 0x0D, 0x0A};
+    const Bytes expected = {0x04, 0x00, 0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 'Y', 'o',
+                            'u',  0x0D, 0x0A, 0xFE, 0xFF, 0xFF, 0xFF, 0x0D, 0x0A};
     EXPECT_EQ(folder.read("scores.txt"), expected);
 
     TStreamPtr in = TCStream::OpenFile(file, 1, 1);
@@ -56,20 +56,16 @@ TEST_F(StreamsTest, ReadLineEndsAtLfZeroOrEndAndDropsEveryCr)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"ab\r\ncd\r\n", {"ab", "cd"}},
-        {"a\rb\r\r\n", {"ab"}},
-        {std::string("x\0y\n", 4), {"x", "y"}},
-        {"\n\n", {"", ""}},
-        {"no ending", {"no ending"}},
-        {"\xE9t\xE9\r\n", {"\xE9t\xE9"}},
+        {"ab\r\ncd\r\n", {"ab", "cd"}},         {"a\rb\r\r\n", {"ab"}},
+        {std::string("x\0y\n", 4), {"x", "y"}}, {"\n\n", {"", ""}},
+        {"no ending", {"no ending"}},           {"\xE9t\xE9\r\n", {"\xE9t\xE9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         TStreamPtr in = TCStream::OpenFile(folder.write("lines.txt", bytesOf(c.bytes)));
         ASSERT_TRUE(in);
         std::vector<std::string> lines;
-        while (!in->Eof())
-            lines.push_back(in->ReadLine());
+        while (!in->Eof()) lines.push_back(in->ReadLine());
         EXPECT_EQ(lines, c.lines);
     }
 }

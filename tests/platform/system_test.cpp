@@ -75,25 +75,21 @@ TEST_F(SystemTest, StartPlatformMovesToTheProgramsFolderAndKeepsArguments)
 TEST(ListTest, PassMayRemoveTheCurrentElement)
 {
     TList<int> list;
-    for (int i = 1; i <= 6; ++i)
-        list.AddLast(std::make_shared<int>(i));
+    for (int i = 1; i <= 6; ++i) list.AddLast(std::make_shared<int>(i));
 
     std::vector<int> visited;
     for (TListEnum<int> pass = list.ObjectEnumerator(); pass.HasNext();) {
         std::shared_ptr<int> item = pass.NextObject();
         visited.push_back(*item);
-        if (*item % 2 == 0 || *item == 1)
-            list.Remove(item);  // includes the first and the last element
+        if (*item % 2 == 0 || *item == 1) list.Remove(item);  // includes the first and the last element
     }
     EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
     std::vector<int> left;
-    for (const std::shared_ptr<int>& item : list)
-        left.push_back(*item);
+    for (const std::shared_ptr<int>& item : list) left.push_back(*item);
     EXPECT_EQ(left, (std::vector<int>{3, 5}));
 
-    for (TListEnum<int> pass = list.ObjectEnumerator(); pass.HasNext();)
-        list.Remove(pass.NextObject());
+    for (TListEnum<int> pass = list.ObjectEnumerator(); pass.HasNext();) list.Remove(pass.NextObject());
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.ObjectEnumerator().HasNext());
 }

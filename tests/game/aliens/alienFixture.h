@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "aliens/enemyType.h"
-#include "gameHarness.h"
-#include "fighter/playerType.h"
 #include "aliens/quopType.h"
-#include "shots/shotType.h"
 #include "base/snd.h"
+#include "fighter/playerType.h"
+#include "gameHarness.h"
+#include "shots/shotType.h"
 
 class AlienTest : public gameHarness::GameTest {
 protected:

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/coreType.h"
 #include "aliens/enemyType.h"
+#include "core/coreType.h"
 
 // The aliens of one kind, in list order.
 template <class Kind>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "aliens/alienFixture.h"
-#include "play/messageType.h"
 #include "effects/particleGroupType.h"
 #include "effects/particleType.h"
+#include "play/messageType.h"
 #include "sourcePicture.h"
 
 namespace {

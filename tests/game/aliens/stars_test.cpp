@@ -104,8 +104,8 @@ TEST_F(StarTest, FrictionActsBeforeTheStepAndEachSlowComponentStopsOnItsOwn)
 
 TEST_F(StarTest, RestsShortenByTheSinglePrecisionFactorDownToZero)
 {
-    const std::vector<int> want{179, 161, 144, 129, 116, 104, 93, 83, 74, 66, 59, 53, 47, 42, 37, 33, 29,
-                                26,  23,  20,  17,  15,  13,  11, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0, 0};
+    const std::vector<int> want{179, 161, 144, 129, 116, 104, 93, 83, 74, 66, 59, 53, 47, 42, 37, 33, 29, 26,
+                                23,  20,  17,  15,  13,  11,  9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  0};
     auto s = addStar(100.0, 0.0);
     std::vector<int> limits;
     for (size_t i = 0; i < want.size(); ++i) {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/snd.h"
+#include "fighter/playerType.h"
 #include "gameHarness.h"
 #include "play/highScores.h"
-#include "fighter/playerType.h"
-#include "base/snd.h"
 #include "play/specialType.h"
 
 namespace {
@@ -123,7 +123,8 @@ TEST_P(ClockWrapTest, CannonWarmsFiresAndCoolsAcrossTheWrap)
 
 INSTANTIATE_TEST_SUITE_P(WrapPoints, ClockWrapTest, testing::Values(uint64_t{1} << 31, uint64_t{1} << 32),
                          [](const testing::TestParamInfo<uint64_t>& paramInfo) {
-                             return paramInfo.param == (uint64_t{1} << 31) ? std::string("At2To31") : std::string("At2To32");
+                             return paramInfo.param == (uint64_t{1} << 31) ? std::string("At2To31")
+                                                                           : std::string("At2To32");
                          });
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gameHarness.h"
 #include "base/snd.h"
+#include "gameHarness.h"
 #include "tempFiles.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "aliens/enemyType.h"
+#include "aliens/quopType.h"
+#include "base/snd.h"
+#include "fighter/playerType.h"
 #include "gameHarness.h"
 #include "play/messageType.h"
-#include "fighter/playerType.h"
 #include "play/powerUp.h"
-#include "aliens/quopType.h"
-#include "shots/shotType.h"
-#include "base/snd.h"
 #include "play/specialType.h"
+#include "shots/shotType.h"
 
 namespace {
 

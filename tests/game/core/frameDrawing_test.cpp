@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "aliens/enemyType.h"
-#include "gameHarness.h"
-#include "play/messageType.h"
+#include "aliens/quopType.h"
 #include "effects/particleGroupType.h"
 #include "effects/particleType.h"
 #include "fighter/playerType.h"
+#include "gameHarness.h"
+#include "play/messageType.h"
 #include "play/powerUp.h"
-#include "aliens/quopType.h"
 #include "shots/shotType.h"
 
 namespace {
@@ -35,10 +35,8 @@ protected:
     std::string layerOf(const DrawCall& call) const
     {
         switch (call.kind) {
-        case DrawCall::Rect:
-            return "beams";
-        case DrawCall::Plot:
-            return "particles";
+        case DrawCall::Rect: return "beams";
+        case DrawCall::Plot: return "particles";
         case DrawCall::Image: {
             const auto found = pictures.find(call.image.get());
             return found == pictures.end() ? "an unknown picture" : found->second;
@@ -111,8 +109,10 @@ TEST_F(FrameDrawingTest, LayersBackToFrontWithTheShakeOnlyOnThePlayfield)
     core->p->shake = 50.0;
     core->showFPS = 1;
 
-    pictures = {{alien->image.get(), "aliens"},      {fallingPowerUp->image.get(), "power-ups"},
-                {passing->image.get(), "shots"},     {core->p->image.get(), "fighters"},
+    pictures = {{alien->image.get(), "aliens"},
+                {fallingPowerUp->image.get(), "power-ups"},
+                {passing->image.get(), "shots"},
+                {core->p->image.get(), "fighters"},
                 {core->p2->image.get(), "fighters"}};
     for (const auto& message : *core->messageList) {
         messageTexts.insert(message->text);
@@ -168,8 +168,7 @@ TEST_F(FrameDrawingTest, LayersBackToFrontWithTheShakeOnlyOnThePlayfield)
 
     // The particles read the pool sorted by height: the passing shot pushes
     // the particle right, by 0.0009 for each of the frame's 16 ms.
-    EXPECT_EQ(group->ptArray[0].xV, 0.00089999998454004526 * frameMs)
-        << "the pool is sorted before the particles move";
+    EXPECT_EQ(group->ptArray[0].xV, 0.00089999998454004526 * frameMs) << "the pool is sorted before the particles move";
     std::filesystem::remove("highscores2p.txt");
 }
 

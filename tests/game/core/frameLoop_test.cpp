@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "aliens/enemyType.h"
+#include "fighter/playerType.h"
 #include "gameHarness.h"
 #include "play/messageType.h"
-#include "fighter/playerType.h"
-#include "shots/shotType.h"
 #include "play/specialType.h"
+#include "shots/shotType.h"
 
 namespace {
 
@@ -59,9 +59,8 @@ struct governorStep {
 
 // The average covers the four frames before this one; the first frame's 0 ms counts as a rate of 1000.
 const governorStep governorSteps[] = {
-    {0, 0, 3},    {16, 250, 0}, {16, 265, 0}, {16, 281, 0}, {16, 296, 0},
-    {17, 62, 0},  {50, 61, 0},  {50, 50, 1},  {120, 40, 2}, {50, 29, 3},
-    {16, 20, 3},  {16, 30, 2},  {16, 41, 2},  {16, 51, 1},  {16, 62, 0},
+    {0, 0, 3},    {16, 250, 0}, {16, 265, 0}, {16, 281, 0}, {16, 296, 0}, {17, 62, 0}, {50, 61, 0}, {50, 50, 1},
+    {120, 40, 2}, {50, 29, 3},  {16, 20, 3},  {16, 30, 2},  {16, 41, 2},  {16, 51, 1}, {16, 62, 0},
 };
 
 TEST_F(FrameLoopTest, GovernorAveragesThePreviousFourFrames)
@@ -401,7 +400,7 @@ struct chanceCase {
 };
 
 const chanceCase chanceCases[] = {
-    {true, 1, 0, 0.07f},   {true, 30, 5, 0.07f},   {false, 15, 0, 0.07f}, {false, 16, 0, 0.1f},
+    {true, 1, 0, 0.07f},    {true, 30, 5, 0.07f},  {false, 15, 0, 0.07f},  {false, 16, 0, 0.1f},
     {false, 15, 1, 0.035f}, {false, 16, 2, 0.05f}, {false, -3, 1, 0.035f},
 };
 
@@ -409,7 +408,8 @@ TEST(FrameLoopChance, PowerUpChanceFollowsPlayersLevelAndBonus)
 {
     for (const chanceCase& c : chanceCases) {
         SCOPED_TRACE(testing::Message() << c.twoPlayers << " " << c.level << " " << c.anyBonus);
-        coreType& core = gameHarness::startGame(c.twoPlayers ? std::vector<std::string>{"-2p"} : std::vector<std::string>{});
+        coreType& core =
+            gameHarness::startGame(c.twoPlayers ? std::vector<std::string>{"-2p"} : std::vector<std::string>{});
         gameHarness::holdWave();
         core.level = c.level;
         core.p->anyBonus = c.anyBonus;

@@ -24,18 +24,18 @@
 #include <vector>
 
 #include "aliens/enemyType.h"
+#include "aliens/monkType.h"
+#include "aliens/quopType.h"
+#include "aliens/starType.h"
+#include "effects/particleGroupType.h"
+#include "fighter/playerType.h"
 #include "gameHarness.h"
+#include "platform/scratch_folder.h"
 #include "play/highScores.h"
 #include "play/messageType.h"
-#include "aliens/monkType.h"
-#include "effects/particleGroupType.h"
-#include "platform/scratch_folder.h"
-#include "fighter/playerType.h"
 #include "play/powerUp.h"
-#include "aliens/quopType.h"
-#include "shots/shotType.h"
 #include "play/specialType.h"
-#include "aliens/starType.h"
+#include "shots/shotType.h"
 
 namespace {
 
@@ -130,7 +130,10 @@ std::string scoreFileFault(const std::vector<unsigned char>& bytes, const HighSc
     return {};
 }
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
 
 // The first inconsistency after a frame, in words; empty when there is none.
 // alertLevelUsed is the governor's level that the frame played at.
@@ -344,7 +347,10 @@ struct runResult {
     std::string summary;
 };
 
-std::string scoreFileName(const coreType& core) { return core.b2Player == 1 ? "highscores2p.txt" : "highscores1p.txt"; }
+std::string scoreFileName(const coreType& core)
+{
+    return core.b2Player == 1 ? "highscores2p.txt" : "highscores1p.txt";
+}
 
 class LongRunTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -479,9 +485,9 @@ protected:
         const std::vector<unsigned char> scores = readBytes(scoreFileName(*core));
         d.add(scores);
 
-        summary << (core->p2 ? "two players" : "one player") << ": " << result.frames << " frames, "
-                << result.losses << " games lost, deepest level " << result.deepestLevel << "; at the end level "
-                << core->level << ", kills " << core->p->kills;
+        summary << (core->p2 ? "two players" : "one player") << ": " << result.frames << " frames, " << result.losses
+                << " games lost, deepest level " << result.deepestLevel << "; at the end level " << core->level
+                << ", kills " << core->p->kills;
         if (core->p2) summary << " and " << core->p2->kills;
         summary << ", " << core->shotFirstEmpty << " shots, " << core->ptFirstEmpty << " particle groups, " << aliens
                 << " aliens, " << powerUps << " power-ups, " << scoreFileName(*core) << " " << scores.size()
@@ -503,8 +509,8 @@ TEST_P(LongRunTest, TenMinutesOfPlayStayConsistentAndEndAsRecorded)
     EXPECT_GT(result.losses, 0) << "the run is meant to lose and restart";
 
     const std::string recorded = result.summary + "\n" + result.digest + "\n";
-    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() /
-                                       (GetParam() ? "longRun-2p.digest" : "longRun-1p.digest");
+    const std::filesystem::path file =
+        std::filesystem::path(__FILE__).parent_path() / (GetParam() ? "longRun-2p.digest" : "longRun-1p.digest");
     if (std::getenv("ZARNIVOX_UPDATE_DIGEST")) {
         std::ofstream(file, std::ios::binary) << recorded;
         return;

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "gameHarness.h"
 #include "fighter/playerType.h"
+#include "gameHarness.h"
 
 namespace {
 
@@ -11,15 +11,32 @@ TEST(RankTitles, StepEveryThreeLevelsWithKills)
         int level;
         const char* title;
     } cases[] = {
-        {1, "Not Fit For Service"},   {2, "Not Fit For Service"},  {3, "Conscript"},
-        {5, "Conscript"},             {6, "Private"},              {11, "Ensign"},
-        {12, "Sub Lieutenant"},       {17, "Lieutenant"},          {18, "Lieutenant Commander"},
-        {21, "Commander"},            {24, "Captain"},             {29, "Commodore"},
-        {30, "Rear Admiral"},         {33, "Vice Admiral"},        {36, "Admiral"},
-        {41, "Fleet Admiral"},        {42, "Emperor"},             {45, "Emperor of Two Worlds"},
-        {47, "Emperor of Two Worlds"}, {48, "Emperor of Many Worlds"}, {1000, "Emperor of Many Worlds"},
-        {0, "Not Fit For Service"},   {-1, "Not Fit For Service"}, {-2, "Not Fit For Service"},
-        {-3, "Emperor of Many Worlds"}, {-100, "Emperor of Many Worlds"},
+        {1, "Not Fit For Service"},
+        {2, "Not Fit For Service"},
+        {3, "Conscript"},
+        {5, "Conscript"},
+        {6, "Private"},
+        {11, "Ensign"},
+        {12, "Sub Lieutenant"},
+        {17, "Lieutenant"},
+        {18, "Lieutenant Commander"},
+        {21, "Commander"},
+        {24, "Captain"},
+        {29, "Commodore"},
+        {30, "Rear Admiral"},
+        {33, "Vice Admiral"},
+        {36, "Admiral"},
+        {41, "Fleet Admiral"},
+        {42, "Emperor"},
+        {45, "Emperor of Two Worlds"},
+        {47, "Emperor of Two Worlds"},
+        {48, "Emperor of Many Worlds"},
+        {1000, "Emperor of Many Worlds"},
+        {0, "Not Fit For Service"},
+        {-1, "Not Fit For Service"},
+        {-2, "Not Fit For Service"},
+        {-3, "Emperor of Many Worlds"},
+        {-100, "Emperor of Many Worlds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gameHarness.h"
+#include "aliens/quopType.h"
 #include "base/heightSort.h"
 #include "fighter/playerType.h"
-#include "aliens/quopType.h"
+#include "gameHarness.h"
 #include "shots/shotType.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "gameHarness.h"
 #include "effects/particleGroupType.h"
+#include "gameHarness.h"
 #include "shots/shotType.h"
 
 namespace {
@@ -37,9 +37,12 @@ protected:
 
 TEST_F(ParticleGroupTest, CreateChoosesTheFadeFactorByKind)
 {
-    const std::pair<int, double> cases[] = {{particleType::SCATTER, 2.0},     {particleType::FLASH, 1.0},
-                                            {particleType::SPIN, 1.0},        {particleType::IMPLODE, 1.0},
-                                            {particleType::SMALLSCATTER, 1.0}, {particleType::FASTSCATTER, 3.5},
+    const std::pair<int, double> cases[] = {{particleType::SCATTER, 2.0},
+                                            {particleType::FLASH, 1.0},
+                                            {particleType::SPIN, 1.0},
+                                            {particleType::IMPLODE, 1.0},
+                                            {particleType::SMALLSCATTER, 1.0},
+                                            {particleType::FASTSCATTER, 3.5},
                                             {99, 1.0}};
     for (const auto& [kind, factor] : cases) {
         SCOPED_TRACE(kind);
@@ -287,7 +290,8 @@ TEST_F(ParticleGroupTest, GroupMoveMatchesThePlainRuleForEveryParticle)
 
     const struct {
         int kind, left, top;
-    } groups[] = {{particleType::SCATTER, 80, 150}, {particleType::FASTSCATTER, 250, -120}, {particleType::SCATTER, -90, 500}};
+    } groups[] = {
+        {particleType::SCATTER, 80, 150}, {particleType::FASTSCATTER, 250, -120}, {particleType::SCATTER, -90, 500}};
     for (const auto& g : groups) {
         SCOPED_TRACE(g.left);
         const int kind = g.kind;
@@ -316,7 +320,8 @@ TEST_F(ParticleGroupTest, GroupMoveMatchesThePlainRuleForEveryParticle)
             }
             for (size_t n = 0; n < plain.size(); ++n) {
                 const particleType& got = group->ptArray[n];
-                ASSERT_TRUE(got.x == plain[n].x && got.y == plain[n].y && got.xV == plain[n].xV && got.yV == plain[n].yV)
+                ASSERT_TRUE(got.x == plain[n].x && got.y == plain[n].y && got.xV == plain[n].xV &&
+                            got.yV == plain[n].yV)
                     << "frame " << frame << " particle " << n;
             }
         }

@@ -200,12 +200,14 @@ TEST_F(ParticleTest, ShotPushesAtTheExactBoundaries)
             {"at exactly 1.8 widths nothing", px + reach, py, up, 1, particleType::FLASH, 16, 0.0},
             {"a little nearer pushes", std::nextafter(px + reach, px), py, up, 1, particleType::FLASH, 16, -amount},
             {"top at the bottom edge pushes", px, py + 1, up, 1, particleType::FLASH, 16, amount},
-            {"top below the bottom edge nothing", px, std::nextafter(py + 1, 500.0), up, 1, particleType::FLASH, 16, 0.0},
+            {"top below the bottom edge nothing", px, std::nextafter(py + 1, 500.0), up, 1, particleType::FLASH, 16,
+             0.0},
             {"top exactly 50 above pushes", px, py - 50, up, 1, particleType::FLASH, 16, amount},
             {"top more than 50 above nothing", px, std::nextafter(py - 50, 0.0), up, 1, particleType::FLASH, 16, 0.0},
             {"dead shot nothing", px, py - 20, up, 0, particleType::FLASH, 16, 0.0},
             {"frame time 0 nothing", px, py - 20, up, 1, particleType::FLASH, 0, 0.0},
-            {"falling shot a frame's flight above pushes", px, py - 16 * down, down, 1, particleType::FLASH, 16, amount},
+            {"falling shot a frame's flight above pushes", px, py - 16 * down, down, 1, particleType::FLASH, 16,
+             amount},
             {"falling shot nearer than its flight nothing", px, std::nextafter(py - 16 * down, py), down, 1,
              particleType::FLASH, 16, 0.0},
         };
@@ -240,7 +242,7 @@ TEST_F(ParticleTest, PushesAddUpAndTheScanStopsBelowTheParticle)
 TEST_F(ParticleTest, FirstNearbyShotIsTheFirstWithin50PixelsAbove)
 {
     const std::vector<std::shared_ptr<shotType>> pool = {
-        shot(0, -51, 0), shot(0, -51, 0), shot(0, 10, 0),  shot(0, 60, 0),
+        shot(0, -51, 0),   shot(0, -51, 0), shot(0, 10, 0),  shot(0, 60, 0),
         shot(0, 149.5, 0), shot(0, 150, 0), shot(0, 150, 0), shot(0, 300, 0),
     };
     particleShots view;
@@ -260,7 +262,6 @@ TEST_F(ParticleTest, FirstNearbyShotIsTheFirstWithin50PixelsAbove)
             EXPECT_EQ(p.findFirstNearbyShot(view.slot.data(), 0, last), std::min(c.first, last + 1));
         }
     }
-
 }
 
 TEST_F(ParticleTest, SpeedTestsPushUpToThreeTimesWithoutMoving)

@@ -2,16 +2,19 @@
 
 #include <memory>
 
+#include "aliens/quopType.h"
 #include "fighter/fighterFixture.h"
 #include "fighter/playerType.h"
-#include "aliens/quopType.h"
-#include "shots/shotType.h"
 #include "play/specialType.h"
+#include "shots/shotType.h"
 
 namespace {
 
 // Which way the fighter went: -1 left, 0 stayed, 1 right.
-int sideOf(double before, double after) { return (after > before) - (after < before); }
+int sideOf(double before, double after)
+{
+    return (after > before) - (after < before);
+}
 
 class AutoPlayerTest : public fighterFixture::FighterTest {
 protected:
@@ -71,8 +74,8 @@ TEST_F(AutoPlayerTest, PulledTowardTheLowestAlienUntilWithinFivePixels)
         int lowest;
         int side;
     };
-    const pullCase cases[] = {{200.0, 190, -1}, {100.0, 150, 1},   {155.0, 150, 0}, {145.0, 150, 0},
-                              {155.5, 150, -1}, {144.5, 150, 1},   {150.0, 150, 0}};
+    const pullCase cases[] = {{200.0, 190, -1}, {100.0, 150, 1}, {155.0, 150, 0}, {145.0, 150, 0},
+                              {155.5, 150, -1}, {144.5, 150, 1}, {150.0, 150, 0}};
     for (const pullCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "centre " << c.centre << ", lowest " << c.lowest);
         EXPECT_EQ(steer(c.centre, c.lowest), c.side);
@@ -216,7 +219,7 @@ TEST_F(AutoPlayerTest, TheSoonerShotOutweighsTheLater)
     addEnemyShot(133.0, 395.0);
     EXPECT_EQ(steer(115.0), -1);
     clearThreats();
-    addEnemyShot(93.0, 410.0);    // already level: counts as 1 ms
+    addEnemyShot(93.0, 410.0);   // already level: counts as 1 ms
     addEnemyShot(133.0, 395.5);  // 2 ms away
     EXPECT_EQ(steer(115.0), 1);
 }

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "fighter/fighterFixture.h"
 #include "aliens/monkType.h"
+#include "base/snd.h"
 #include "effects/particleType.h"
+#include "fighter/fighterFixture.h"
 #include "fighter/playerType.h"
 #include "shots/shotType.h"
-#include "base/snd.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST_F(CannonTest, SpentTimeEndsTheCannonWithNothingElseThatFrame)
         int timeLeft;
         float warmth;
     };
-    const endCase cases[] = {{"firing, full rate", 20, 800.0f}, {"warming, half rate", 10, 300.0f}, {"overdrawn", 5, 900.0f}};
+    const endCase cases[] = {
+        {"firing, full rate", 20, 800.0f}, {"warming, half rate", 10, 300.0f}, {"overdrawn", 5, 900.0f}};
     for (const endCase& c : cases) {
         SCOPED_TRACE(c.what);
         fighter->bCannon = 1;
@@ -295,7 +296,8 @@ TEST_F(CannonTest, ColumnFadesInAndReachesFromTheWindowTop)
         int xOff, yOff;
         float alpha;
     };
-    const drawCase cases[] = {{100.0f, 0, 0, 0.2f}, {250.0f, 7, -3, 0.5f}, {500.0f, -10, 12, 1.0f}, {900.0f, 0, 0, 1.0f}};
+    const drawCase cases[] = {
+        {100.0f, 0, 0, 0.2f}, {250.0f, 7, -3, 0.5f}, {500.0f, -10, 12, 1.0f}, {900.0f, 0, 0, 1.0f}};
     fighter->x = 100.25;
     fighter->y = 400.5;
     testbackend::RecordDrawCalls(true);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "gameHarness.h"
 #include "effects/particleGroupType.h"
 #include "effects/particleType.h"
 #include "fighter/playerType.h"
 #include "fighter/powerUpAttachment.h"
+#include "gameHarness.h"
 #include "shots/shotType.h"
 #include "sourcePicture.h"
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "fighter/fighterFixture.h"
-#include "gameHarness.h"
-#include "fighter/playerType.h"
-#include "play/powerUp.h"
-#include "fighter/powerUpAttachment.h"
-#include "shots/shotType.h"
 #include "base/snd.h"
+#include "fighter/fighterFixture.h"
+#include "fighter/playerType.h"
+#include "fighter/powerUpAttachment.h"
+#include "gameHarness.h"
+#include "play/powerUp.h"
+#include "shots/shotType.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST(PlayerCreate, FactoriesPlaceAndEquipTheFighters)
         std::shared_ptr<playerType> fighter;
         int left, right, fire, id;
     };
-    for (const expected& e : {expected{playerType::Create(), 37, 39, 38, 0}, expected{playerType::create2(), 65, 68, 87, 1}}) {
+    for (const expected& e :
+         {expected{playerType::Create(), 37, 39, 38, 0}, expected{playerType::create2(), 65, 68, 87, 1}}) {
         SCOPED_TRACE(e.id);
         const playerType& f = *e.fighter;
         EXPECT_EQ(f.x, 150 - f.width / 2);
@@ -178,8 +179,8 @@ TEST(PlayerTwoPlayers, SharedFireKeysFireBothFighters)
         int key;
         int shotsOne, shotsTwo;
     };
-    const fireCase cases[] = {{KEY_SPACE, 1, 1}, {KEY_ENTER, 1, 1}, {KEY_LCONTROL, 1, 1},
-                              {KEY_RCONTROL, 1, 1}, {KEY_UP, 1, 0}, {'W', 0, 1}};
+    const fireCase cases[] = {{KEY_SPACE, 1, 1},    {KEY_ENTER, 1, 1}, {KEY_LCONTROL, 1, 1},
+                              {KEY_RCONTROL, 1, 1}, {KEY_UP, 1, 0},    {'W', 0, 1}};
     for (const fireCase& c : cases) {
         SCOPED_TRACE(c.key);
         core.reset();
@@ -286,12 +287,9 @@ TEST_F(PlayerTest, TheBubbleIsTimedOnlyOnceHurtAndBurstsWhenSpentOrBroken)
         double healthAfter;
     };
     const bubbleCase cases[] = {
-        {"unharmed", 100.0, 1, 1000, false, 100.0},
-        {"99 counts as unharmed", 99.0, 1, 1000, false, 99.0},
-        {"just below 99", 98.9, 1, 950, false, 98.9},
-        {"one frame short of its time", 70.0, 19, 50, false, 70.0},
-        {"its time spent", 70.0, 20, 0, true, 0.0},
-        {"broken by hits", -5.0, 1, 950, true, -5.0},
+        {"unharmed", 100.0, 1, 1000, false, 100.0},         {"99 counts as unharmed", 99.0, 1, 1000, false, 99.0},
+        {"just below 99", 98.9, 1, 950, false, 98.9},       {"one frame short of its time", 70.0, 19, 50, false, 70.0},
+        {"its time spent", 70.0, 20, 0, true, 0.0},         {"broken by hits", -5.0, 1, 950, true, -5.0},
         {"worn down to exactly 0", 0.0, 1, 950, true, 0.0},
     };
     for (const bubbleCase& c : cases) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "fighter/fighterFixture.h"
-#include "gameHarness.h"
-#include "play/messageType.h"
+#include "base/snd.h"
 #include "effects/particleGroupType.h"
 #include "effects/particleType.h"
+#include "fighter/fighterFixture.h"
 #include "fighter/playerType.h"
-#include "play/powerUp.h"
 #include "fighter/powerUpAttachment.h"
-#include "base/snd.h"
+#include "gameHarness.h"
+#include "play/messageType.h"
+#include "play/powerUp.h"
 #include "sourcePicture.h"
 
 namespace {
@@ -257,10 +257,10 @@ TEST_F(UpgradeTest, AttachmentsHoldTheirPicturesAndOffsets)
         TImagePtr playerType::*picture;  // the fighter's drawn copy
     };
     const attachmentCase cases[powerUp::powerTypes] = {
-        {"partdouble", 2, 11, &playerType::doubleImage},   {"partrapid", -3, 22, &playerType::rapidImage},
-        {"partspikes", -19, 16, &playerType::spikeImage},  {"partheight", 0, 45, &playerType::heightImage},
-        {"partmega", -1, 35, &playerType::megaImage},      {"partcannon", 4, 1, &playerType::cannonImage},
-        {"partfast", 4, 25, &playerType::fastImage},       {"partbubble", -26, -20, &playerType::bubbleImage},
+        {"partdouble", 2, 11, &playerType::doubleImage},  {"partrapid", -3, 22, &playerType::rapidImage},
+        {"partspikes", -19, 16, &playerType::spikeImage}, {"partheight", 0, 45, &playerType::heightImage},
+        {"partmega", -1, 35, &playerType::megaImage},     {"partcannon", 4, 1, &playerType::cannonImage},
+        {"partfast", 4, 25, &playerType::fastImage},      {"partbubble", -26, -20, &playerType::bubbleImage},
     };
     for (int type = 0; type < powerUp::powerTypes; ++type) {
         SCOPED_TRACE(cases[type].file);
@@ -319,25 +319,25 @@ protected:
 
 TEST_F(UpgradeDrawTest, AttachmentsLieUnderAndOverTheShip)
 {
-    for (int playerType::*flag : {&playerType::bDouble, &playerType::bRapid, &playerType::bSpike,
-                                  &playerType::bHeight, &playerType::bMega, &playerType::bCannon,
-                                  &playerType::bSpeed, &playerType::bBubble}) {
+    for (int playerType::*flag :
+         {&playerType::bDouble, &playerType::bRapid, &playerType::bSpike, &playerType::bHeight, &playerType::bMega,
+          &playerType::bCannon, &playerType::bSpeed, &playerType::bBubble}) {
         fighter->*flag = 1;
     }
     fighter->draw(3, -2);
     const playerType& f = *fighter;
     const std::vector<drawn> expected{
-        at(f.doubleImage, 2, 11), at(f.rapidImage, -3, 22), at(f.spikeImage, -19, 16), at(f.heightImage, 0, 45),
-        at(f.megaImage, -1, 35),  at(f.cannonImage, 4, 1),  at(f.image, 0, 0),         at(f.fastImage, 4, 25),
-        at(f.bubbleImage, -26, -20),
+        at(f.doubleImage, 2, 11), at(f.rapidImage, -3, 22), at(f.spikeImage, -19, 16),
+        at(f.heightImage, 0, 45), at(f.megaImage, -1, 35),  at(f.cannonImage, 4, 1),
+        at(f.image, 0, 0),        at(f.fastImage, 4, 25),   at(f.bubbleImage, -26, -20),
     };
     EXPECT_EQ(draws(), expected);
 
     testbackend::ClearDrawCalls();
     fighter->bDouble = fighter->bSpike = fighter->bMega = fighter->bSpeed = 0;
     fighter->draw(3, -2);
-    EXPECT_EQ(draws(), (std::vector<drawn>{at(f.rapidImage, -3, 22), at(f.heightImage, 0, 45),
-                                           at(f.cannonImage, 4, 1), at(f.image, 0, 0), at(f.bubbleImage, -26, -20)}));
+    EXPECT_EQ(draws(), (std::vector<drawn>{at(f.rapidImage, -3, 22), at(f.heightImage, 0, 45), at(f.cannonImage, 4, 1),
+                                           at(f.image, 0, 0), at(f.bubbleImage, -26, -20)}));
 }
 
 TEST_F(UpgradeDrawTest, TheCannonColumnGoesFirstAndOnlyWhileWarm)

@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fighter/playerType.h"
 #include "gameHarness.h"
-#include "play/highScores.h"
 #include "platform/blocking_guards.h"
 #include "platform/scratch_folder.h"
-#include "fighter/playerType.h"
+#include "play/highScores.h"
 
 namespace {
 
@@ -61,7 +61,10 @@ bool operator==(const record& a, const record& b)
     return a.level == b.level && a.kills == b.kills && a.name == b.name;
 }
 
-void PrintTo(const record& r, std::ostream* out) { *out << "{" << r.level << ", " << r.kills << ", \"" << r.name << "\"}"; }
+void PrintTo(const record& r, std::ostream* out)
+{
+    *out << "{" << r.level << ", " << r.kills << ", \"" << r.name << "\"}";
+}
 
 // The score files are written to the working directory, so every test plays
 // in a folder of its own, with the program's resources linked in, and goes back.
@@ -166,20 +169,24 @@ const std::vector<record> fullTable = {{20, 9, "Ann"}, {15, 4, "Bob"}, {12, 30, 
 const insertion insertions[] = {
     {"a tie goes below the equal entry",
      {{10, 5, "A"}, {8, 3, "B"}, {8, 3, "C"}, {6, 1, "D"}},
-     8, 3,
+     8,
+     3,
      {{10, 5, "A"}, {8, 3, "B"}, {8, 3, "C"}, {8, 3, "You"}, {6, 1, "D"}}},
     {"a higher level beats more kills",
      fullTable,
-     13, 0,
+     13,
+     0,
      {{20, 9, "Ann"}, {15, 4, "Bob"}, {13, 0, "You"}, {12, 30, "Cy"}, {12, 2, "Di"}, {9, 9, "Ed"}, {6, 1, "Flo"}}},
     {"more kills at the same level; the last entry drops out",
      fullTable,
-     12, 3,
+     12,
+     3,
      {{20, 9, "Ann"}, {15, 4, "Bob"}, {12, 30, "Cy"}, {12, 3, "You"}, {12, 2, "Di"}, {9, 9, "Ed"}, {6, 1, "Flo"}}},
     {"beating nothing changes nothing", fullTable, 3, 1, fullTable},
     {"entries of level 0 or less are beaten by any higher level",
      {{-2, 0, "Neg"}, {0, 4, "Nil"}},
-     1, 0,
+     1,
+     0,
      {{1, 0, "You"}, {-2, 0, "Neg"}, {0, 4, "Nil"}}},
     {"into an empty table", {}, 2, 1, {{2, 1, "You"}}},
 };
@@ -395,11 +402,18 @@ TEST_F(HighScoresTest, RowsKeepTheirPlacesAndOnlyNewOnesPulse)
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{
                          "High Scores @20,30 1.00",
-                         "Level: 9 @30,60 1.00", "Kills: 4 @110,60 1.00", "Rank: Ensign @30,72 1.00",
-                         "> @10,90 0.25", "< @220,90 0.25",
-                         "Level: 8 @30,90 0.25", "Kills: 1 @110,90 0.25", "Rank: Private @30,102 0.25",
+                         "Level: 9 @30,60 1.00",
+                         "Kills: 4 @110,60 1.00",
+                         "Rank: Ensign @30,72 1.00",
+                         "> @10,90 0.25",
+                         "< @220,90 0.25",
+                         "Level: 8 @30,90 0.25",
+                         "Kills: 1 @110,90 0.25",
+                         "Rank: Private @30,102 0.25",
                          // rows 2 and 3 (levels 0 and -1) stay blank
-                         "Level: 3 @30,180 1.00", "Kills: 0 @110,180 1.00", "Rank: Pacifist @30,192 1.00",
+                         "Level: 3 @30,180 1.00",
+                         "Kills: 0 @110,180 1.00",
+                         "Rank: Pacifist @30,192 1.00",
                          "after @0,0 1.00",
                      }));
     EXPECT_EQ(table->rank[2], "Not Fit For Service");

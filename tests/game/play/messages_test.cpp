@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "fighter/playerType.h"
 #include "gameHarness.h"
 #include "play/messageType.h"
-#include "fighter/playerType.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fighter/playerType.h"
 #include "gameHarness.h"
 #include "play/messageType.h"
-#include "fighter/playerType.h"
 #include "play/powerUp.h"
 
 namespace {
@@ -77,11 +77,8 @@ TEST_F(PowerUpTest, DropsOnlyWhenTheDrawIsBelowTheChance)
         bool drops;
     };
     const dropCase cases[] = {
-        {0.07f, 0.069, true},
-        {0.07f, 0.071, false},
-        {0.07f, static_cast<double>(0.07f), false},
-        {0.0f, 0.0, false},
-        {1.0f, 0.9999, true},
+        {0.07f, 0.069, true}, {0.07f, 0.071, false}, {0.07f, static_cast<double>(0.07f), false},
+        {0.0f, 0.0, false},   {1.0f, 0.9999, true},
     };
     drawable source;
     for (const dropCase& c : cases) {
@@ -131,8 +128,8 @@ TEST_F(PowerUpTest, ARandomPowerUpIsNeverRepellers)
 // The pictures are loaded in another order than the power types run.
 TEST_F(PowerUpTest, EachTypeShowsItsOwnPicture)
 {
-    const char* const files[powerUp::powerTypes] = {"pwrdouble", "pwrrapid", "pwrspike",  "pwrheight",
-                                                    "pwrmega",   "pwrcannon", "pwrfast", "pwrbubble"};
+    const char* const files[powerUp::powerTypes] = {"pwrdouble", "pwrrapid",  "pwrspike", "pwrheight",
+                                                    "pwrmega",   "pwrcannon", "pwrfast",  "pwrbubble"};
     SetDrawColor(255, 255, 255);
     SetDrawAlpha(1.0f);
     for (int type = 0; type < powerUp::powerTypes; ++type) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gameHarness.h"
 #include "fighter/playerType.h"
-#include "shots/shotType.h"
+#include "gameHarness.h"
 #include "play/specialType.h"
+#include "shots/shotType.h"
 
 namespace {
 
@@ -49,10 +49,9 @@ struct stageSettings {
 };
 
 const stageSettings stageTable[] = {
-    {1, 1, 0, 0, 0.92f, 410}, {2, 1, 0, 0, 1.04f, 370}, {3, 1, 0, 0, 1.16f, 330},
-    {4, 1, 1, 0, 0.75f, 500}, {5, 0, 0, 1, 0.64f, 1607}, {6, 1, 0, 0, 1.3f, 220},
-    {7, 1, 1, 0, 0.75f, 500}, {8, 0, 0, 1, 0.64f, 1607}, {9, 1, 0, 0, 1.3f, 220},
-    {12, 1, 0, 0, 1.3f, 220}, {13, 1, 1, 0, 0.75f, 500}, {14, 0, 0, 1, 0.64f, 1607},
+    {1, 1, 0, 0, 0.92f, 410},  {2, 1, 0, 0, 1.04f, 370}, {3, 1, 0, 0, 1.16f, 330},  {4, 1, 1, 0, 0.75f, 500},
+    {5, 0, 0, 1, 0.64f, 1607}, {6, 1, 0, 0, 1.3f, 220},  {7, 1, 1, 0, 0.75f, 500},  {8, 0, 0, 1, 0.64f, 1607},
+    {9, 1, 0, 0, 1.3f, 220},   {12, 1, 0, 0, 1.3f, 220}, {13, 1, 1, 0, 0.75f, 500}, {14, 0, 0, 1, 0.64f, 1607},
 };
 
 TEST_F(SpecialTest, StageNumberChoosesPatternsSpeedAndPeriod)
@@ -106,13 +105,10 @@ TEST_F(SpecialTest, SeekingHeartFallsNearItsTargetAndStaysOffTheEdges)
         int heartX;
     };
     const aim cases[] = {
-        {135.0, {20}, 170},
-        {100.7, {-3}, 112},        // 112.7, truncated
-        {125.0, {-130}, 10},
-        {145.0, {130}, 290},
-        {0.0, {-10, 37}, 37},      // 5 is left of the margin: 10 to 60 instead
-        {-15.0, {-130, 10}, 10},
-        {270.0, {10, 12}, 288},    // 295 is right of it: 240 to 290 instead
+        {135.0, {20}, 170},      {100.7, {-3}, 112},  // 112.7, truncated
+        {125.0, {-130}, 10},     {145.0, {130}, 290},
+        {0.0, {-10, 37}, 37},                             // 5 is left of the margin: 10 to 60 instead
+        {-15.0, {-130, 10}, 10}, {270.0, {10, 12}, 288},  // 295 is right of it: 240 to 290 instead
         {285.0, {130, 60}, 240},
     };
     const auto stage = specialType::Create(1);
@@ -223,8 +219,7 @@ TEST_F(SpecialTest, EndsOnlyOnceItsTimeExceedsTwentySeconds)
     const auto stage = specialType::Create(1);
     stage->time = 20000;
     EXPECT_EQ(stage->finished(), 0);
-    EXPECT_TRUE(testbackend::DebugLog().empty() ||
-                testbackend::DebugLog().back() != "Special stage finished");
+    EXPECT_TRUE(testbackend::DebugLog().empty() || testbackend::DebugLog().back() != "Special stage finished");
     stage->time = 20001;
     EXPECT_EQ(stage->finished(), 1);
     ASSERT_FALSE(testbackend::DebugLog().empty());

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "gameHarness.h"
 #include "effects/particleType.h"
+#include "gameHarness.h"
 #include "shots/shotType.h"
 
 namespace {
@@ -27,16 +27,17 @@ struct kindCase {
 const kindCase kinds[] = {
     {"player one", shotSet::getPShotSet, [](double x, double y, double m) { return pShotType::createNorm(x, y, m, 0); },
      "resources\\gfx\\shot02.png", -0.300000011920928955078125, 1, 0, 0, 0, particleType::FASTSCATTER},
-    {"player two", shotSet::getP2ShotSet, [](double x, double y, double m) { return pShotType::createNorm(x, y, m, 1); },
-     "resources\\gfx\\shot01.png", -0.300000011920928955078125, 1, 0, 0, 0, particleType::FASTSCATTER},
+    {"player two", shotSet::getP2ShotSet,
+     [](double x, double y, double m) { return pShotType::createNorm(x, y, m, 1); }, "resources\\gfx\\shot01.png",
+     -0.300000011920928955078125, 1, 0, 0, 0, particleType::FASTSCATTER},
     {"player two, any other id", shotSet::getP2ShotSet,
      [](double x, double y, double m) { return pShotType::createNorm(x, y, m, 7); }, "resources\\gfx\\shot01.png",
      -0.300000011920928955078125, 1, 0, 0, 0, particleType::FASTSCATTER},
     {"mega, whatever the id", shotSet::getPMegaShotSet,
      [](double x, double y, double m) { return pShotType::createMega(x, y, m, 1); }, "resources\\gfx\\shotMega.png",
      -0.25, 1, 0, 1, 0, particleType::SCATTER},
-    {"monk", shotSet::getMonkShotSet, monkShotType::Create, "resources\\gfx\\monkShot.png",
-     0.300000011920928955078125, 0, 30, 0, -1, particleType::SCATTER},
+    {"monk", shotSet::getMonkShotSet, monkShotType::Create, "resources\\gfx\\monkShot.png", 0.300000011920928955078125,
+     0, 30, 0, -1, particleType::SCATTER},
     {"heart", shotSet::getSpecialShotSet, shotType::createHeart, "resources\\gfx\\heart.png",
      0.300000011920928955078125, 0, 30, 0, -1, particleType::SCATTER},
     {"big heart", shotSet::getSpecialBigShotSet, shotType::createHeartBig, "resources\\gfx\\heartbig.png",
