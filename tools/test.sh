@@ -8,8 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/deps.sh"
 jobs=$(nproc)
 
-# The style is kept by clang-format (.clang-format): enable once the whole tree is formatted.
-# bash "$top/tools/format.sh" --check
+# The style is kept by clang-format (.clang-format): a file that differs fails the run.
+bash "$top/tools/format.sh" --check || { echo "Run tools/format.sh to lay these out." >&2; exit 1; }
 
 export SDL_AUDIODRIVER=dummy
 run_ctest() {
