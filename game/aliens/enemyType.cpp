@@ -3,7 +3,6 @@
 #include "aliens/enemyType.h"
 
 #include "base/snd.h"
-#include "base/toFloat.h"
 #include "core/coreType.h"
 #include "effects/particleGroupType.h"
 #include "fighter/playerType.h"
@@ -68,22 +67,6 @@ std::shared_ptr<enemySet> enemySet::getStarSet()
     static const std::shared_ptr<enemySet> set =
         makeSet({"resources\\gfx\\star.png", {nullptr, nullptr, nullptr}, nullptr, 6000, 0.1f, ""});
     return set;
-}
-
-explosionMap readExplosionMap(const std::string& path)
-{
-    explosionMap result;
-    const TPixmapPtr map = ReadPixmapFile(path);
-    if (!map || map->width <= 0 || map->height <= 0) return result;
-    result.width = map->width;
-    result.height = map->height;
-    result.pixels.resize(static_cast<size_t>(map->width) * map->height);
-    for (int x = 0; x < map->width; ++x) {
-        for (int y = 0; y < map->height; ++y) {
-            result.pixels[static_cast<size_t>(x) * map->height + y] = map->ReadPixel(x, y);
-        }
-    }
-    return result;
 }
 
 void enemySet::CreateExplosionMap(const std::string& path)
@@ -165,14 +148,6 @@ int enemyType::explode(int atX, int atY, const explosionMap& map, int kind)
     snd::Play(set->soundDie);
     const std::shared_ptr<coreType> core = coreType::getInstance();
     if (core->fpsAlertLevel >= 2) return 0;
-    const int w = map.width;
-    const int h = map.height;
-    const std::shared_ptr<particleGroupType> group = core->createParticleGroup(kind);
-    for (int i = 0; i < w; ++i) {
-        const float relX = toFloat(1.0 * i / w);
-        for (int j = 0; j < h; ++j) {
-            group->addParticle(atX + i, atY + j, map.at(i, j), kind, relX, toFloat(1.0 * j / h));
-        }
-    }
+    burstInto(*core->createParticleGroup(kind), atX, atY, map, kind);
     return 0;
 }

@@ -8,18 +8,7 @@
 #include <vector>
 
 #include "base/drawable.h"
-
-// Explosion map: pixels 0xAARRGGBB indexed [x, y].
-struct explosionMap {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // column-major: [x * height + y]
-
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(x) * height + y]; }
-};
-
-// The picture's pixels; an unreadable file gives an empty map, which bursts into nothing.
-explosionMap readExplosionMap(const std::string& path);
+#include "effects/explosionMap.h"
 
 class enemySet {
 public:

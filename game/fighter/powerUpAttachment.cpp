@@ -43,16 +43,7 @@ int PowerUpAttachment::CreateExplosionMap(const std::string& path)
 int PowerUpAttachment::explode(int x, int y)
 {
     // Unlike an alien, an attachment bursts however poor the frame rate.
-    const int w = pixmap.width;
-    const int h = pixmap.height;
-    const std::shared_ptr<particleGroupType> group =
-        coreType::getInstance()->createParticleGroup(particleType::SMALLSCATTER);
-    for (int i = 0; i < w; ++i) {
-        const float relX = static_cast<float>(i) / static_cast<float>(w);
-        for (int j = 0; j < h; ++j) {
-            group->addParticle(x + xOff + i, y + yOff + j, pixmap.at(i, j), particleType::SMALLSCATTER, relX,
-                               static_cast<float>(j) / static_cast<float>(h));
-        }
-    }
+    burstInto(*coreType::getInstance()->createParticleGroup(particleType::SMALLSCATTER), x + xOff, y + yOff, pixmap,
+              particleType::SMALLSCATTER);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "aliens/enemyType.h"
+#include "effects/explosionMap.h"
 #include "play/powerUp.h"
 
 class PowerUpAttachment {
