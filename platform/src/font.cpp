@@ -36,9 +36,10 @@ struct GlyphAtlas {
     template <typename Coverage>
     void place(Glyph& glyph, int w, int h, Coverage coverage)
     {
+        // A glyph wider than the atlas is not kept: it draws nothing.
+        if (w <= 0 || h <= 0 || w > width) return;
         glyph.w = w;
         glyph.h = h;
-        if (w <= 0 || h <= 0 || w > width) return;
         if (penX + w > width) {
             penX = 0;
             penY += shelfHeight + 1;

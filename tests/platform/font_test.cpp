@@ -95,6 +95,20 @@ TEST_F(FontTest, UnreadableFontsGiveNone)
     std::remove(notAFont.c_str());
 }
 
+// A crafted font whose glyph is wider than the atlas: that glyph is not kept
+// and draws nothing, and nothing is read outside the atlas.
+TEST_F(FontTest, GlyphWiderThanTheAtlasDrawsNothing)
+{
+    const TImageFontPtr font = TImageFont::Load(ZARNIVOX_FUZZ_CORPUS "/font/wide-glyph.ttf", 15, 4);
+    ASSERT_NE(font, nullptr);
+    SetDrawFont(font);
+    std::string every;
+    for (int c = 32; c < 256; ++c) every += static_cast<char>(c);
+    DrawString(every, 0, 0);
+    EXPECT_EQ(testbackend::ReadPixel(299, 499), grey);
+    SetDrawFont(nullptr);
+}
+
 TEST_F(FontTest, NoFontFallsBackToTheBuiltInBitmapFont)
 {
     const TImageFontPtr font = TImageFont::Load(fontPath(), 15, 4);
