@@ -12,9 +12,10 @@ jobs=$(nproc)
 bash "$top/tools/format.sh" --check || { echo "Run tools/format.sh to lay these out." >&2; exit 1; }
 
 export SDL_AUDIODRIVER=dummy
+source "$top/tests/e2e/window.bash"
 run_ctest() {
   # One X server for the whole run; the end-to-end tests open real windows in it.
-  (cd "$1" && xvfb-run -a -s "-screen 0 800x600x24" ctest --output-on-failure -j"$jobs" "${@:2}")
+  (cd "$1" && zx_xvfb_run ctest --output-on-failure -j"$jobs" "${@:2}")
 }
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIVOX_WERROR=ON > /dev/null

@@ -6,10 +6,17 @@ zx_fail() {
   exit 1
 }
 
+# The test X server. Without -noreset it resets whenever its last client leaves,
+# and a program connecting just then (SDL opens the display twice) is refused.
+zx_xvfb_run() {
+  xvfb-run -a -s "-screen 0 800x600x24 -noreset" "$@"
+}
+
 # Re-runs the calling script, with its arguments, in a fresh X server when there is no display.
 zx_need_display() {
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+    zx_xvfb_run bash "$0" "$@"
+    exit
   fi
 }
 
