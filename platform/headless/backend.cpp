@@ -155,8 +155,8 @@ void noteSetUpCall(SetUpKind kind, std::string text, std::vector<int> values)
 void noteDrawCall(DrawKind kind, float x, float y, float w, float h, float alpha, std::string text, TImagePtr image)
 {
     const platform_detail::Pen& pen = platform_detail::pen;
-    drawCalls.push_back({static_cast<testbackend::DrawCall::Kind>(kind), x, y, w, h, pen.r, pen.g, pen.b, alpha,
-                         std::move(text), std::move(image)});
+    drawCalls.push_back({static_cast<testbackend::DrawCall::Kind>(kind), x, y, w, h, pen.red(), pen.green(), pen.blue(),
+                         alpha, std::move(text), std::move(image)});
 }
 
 }  // namespace platform_internal
@@ -263,7 +263,7 @@ int PresentedFrames()
 
 void RecordDrawCalls(bool on)
 {
-    platform_detail::pen.recording = on;
+    platform_detail::setRecording(on);
 }
 
 const std::vector<DrawCall>& DrawCalls()

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 // ---------------------------------------------------------------- start-up
 
 // Makes the program's own folder the working directory and keeps the
@@ -49,21 +53,27 @@ struct QueuedPoint {
 };
 
 struct Pen {
-    int r = 255, g = 255, b = 255;
     uint32_t argb = 0xFFFFFFFFu;  // what a point plots with now
-    // The queue is [first, next); blended into the back buffer when full and
-    // before anything else draws.
+    // Points on [0, columns) x [0, rows) take the short path. Both are 0
+    // without a target and while draw calls are recorded, so the short path
+    // never needs to ask.
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+    // The queue is [first, next), never full between calls; blended into the
+    // back buffer when it fills and before anything else draws.
     QueuedPoint* next = nullptr;
     QueuedPoint* end = nullptr;
-    int width = 0;
-    // The last centres a point may have and still land on the target.
-    float right = -1.0f;
-    float bottom = -1.0f;
     bool recording = false;  // draw calls noted for the headless backend
+
+    int red() const { return static_cast<int>(argb >> 16 & 0xFF); }
+    int green() const { return static_cast<int>(argb >> 8 & 0xFF); }
+    int blue() const { return static_cast<int>(argb & 0xFF); }
 };
 extern Pen pen;
 
 void flushFullQueue();
+void setRecording(bool on);
+// Notes the point, then plots it if it lies on the target.
 void recordPlot(float x, float y);
 
 constexpr int clampChannel(int v)
@@ -71,42 +81,66 @@ constexpr int clampChannel(int v)
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
+// i, or i + 1 when the centre of pixel i lies before v: right for an i that
+// is ceil(v - 0.5) or one short of it, as a truncated v - 0.5f is, also where
+// the subtraction rounds (just right of -0.5 it gives -1).
+inline int centreOnOrAfter(int i, float v)
+{
+    return i + (static_cast<float>(i) + 0.5f < v);
+}
+
 // The first pixel whose centre lies on or after v, for a v within +-1e6,
 // as a hardware rasteriser rounds, so every primitive covers the same pixels.
 inline int pixelEdgeInRange(float v)
 {
-    const float shifted = v - 0.5f;
-    const int i = static_cast<int>(shifted);
-    return i + (static_cast<float>(i) < shifted);
+    return centreOnOrAfter(static_cast<int>(v - 0.5f), v);
+}
+
+// pixelEdgeInRange for any v, as unsigned: one far outside or not a number
+// wraps or stays far beyond any target, so one bounds test rejects it.
+inline uint32_t pointPixel(float v)
+{
+#if defined(__SSE2__)
+    // The hardware conversion gives INT_MIN for what does not fit.
+    return static_cast<uint32_t>(centreOnOrAfter(_mm_cvtt_ss2si(_mm_set_ss(v - 0.5f)), v));
+#else
+    return v > -1e6f && v < 1e6f ? static_cast<uint32_t>(pixelEdgeInRange(v)) : 0x80000000u;
+#endif
+}
+
+inline void queuePoint(uint32_t index)
+{
+    *pen.next = {index, pen.argb};
+    if (++pen.next == pen.end) [[unlikely]] {
+        flushFullQueue();
+    }
 }
 
 }  // namespace platform_detail
 
 inline void SetDrawColor(int r, int g, int b)
 {
+    if (((r | g | b) & ~0xFF) != 0) [[unlikely]] {
+        r = platform_detail::clampChannel(r);
+        g = platform_detail::clampChannel(g);
+        b = platform_detail::clampChannel(b);
+    }
     platform_detail::Pen& pen = platform_detail::pen;
-    pen.r = platform_detail::clampChannel(r);
-    pen.g = platform_detail::clampChannel(g);
-    pen.b = platform_detail::clampChannel(b);
-    pen.argb = (pen.argb & 0xFF000000u) | static_cast<uint32_t>(pen.r << 16 | pen.g << 8 | pen.b);
+    pen.argb = (pen.argb & 0xFF000000u) | static_cast<uint32_t>(r << 16 | g << 8 | b);
 }
 
 inline void PlotPixel(float x, float y)
 {
     platform_detail::Pen& pen = platform_detail::pen;
-    if (pen.recording) [[unlikely]] {
-        platform_detail::recordPlot(x, y);
-    }
-    // Also false for numbers that are not, and everything with no target.
-    if (!(x > -0.5f && x <= pen.right && y > -0.5f && y <= pen.bottom)) {
+    const uint32_t column = platform_detail::pointPixel(x);
+    const uint32_t row = platform_detail::pointPixel(y);
+    if (column >= pen.columns || row >= pen.rows) [[unlikely]] {
+        if (pen.recording) {
+            platform_detail::recordPlot(x, y);
+        }
         return;
     }
-    if (pen.next == pen.end) [[unlikely]] {
-        platform_detail::flushFullQueue();
-    }
-    const int column = platform_detail::pixelEdgeInRange(x);
-    const int row = platform_detail::pixelEdgeInRange(y);
-    *pen.next++ = {static_cast<uint32_t>(row * pen.width + column), pen.argb};
+    platform_detail::queuePoint(row * pen.columns + column);
 }
 
 class TImage;

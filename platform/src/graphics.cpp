@@ -97,7 +97,8 @@ inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t weight)
 // Texels tinted by the draw colour and faded by alpha, over dst.
 void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
 {
-    const auto tr = static_cast<uint32_t>(pen.r), tg = static_cast<uint32_t>(pen.g), tb = static_cast<uint32_t>(pen.b);
+    const auto tr = static_cast<uint32_t>(pen.red()), tg = static_cast<uint32_t>(pen.green()),
+               tb = static_cast<uint32_t>(pen.blue());
     if ((tr & tg & tb) == 255 && alpha == 255) {
         for (int i = 0; i < count; ++i) {
             dst[i] = blendOver(src[i], src[i] >> 24, dst[i]);
@@ -141,6 +142,12 @@ void dropPoints()
     pen.next = pointQueue.data();
 }
 
+void refreshPointBounds()
+{
+    pen.columns = pen.recording ? 0 : static_cast<uint32_t>(targetWidth);
+    pen.rows = pen.recording ? 0 : static_cast<uint32_t>(targetHeight);
+}
+
 // ---------------------------------------------------------------- target
 
 void setTarget(int width, int height)
@@ -155,9 +162,7 @@ void setTarget(int width, int height)
     sampledRow.assign(any ? static_cast<size_t>(targetWidth) + 1 : 0, 0);
     pen.next = pointQueue.data();
     pen.end = pointQueue.data() + pointQueue.size();
-    pen.width = targetWidth;
-    pen.right = any ? static_cast<float>(targetWidth) - 0.5f : -1.0f;
-    pen.bottom = any ? static_cast<float>(targetHeight) - 0.5f : -1.0f;
+    refreshPointBounds();
 }
 
 void destroyTarget()
@@ -205,9 +210,20 @@ void flushFullQueue()
     flushPoints();
 }
 
+void setRecording(bool on)
+{
+    pen.recording = on;
+    refreshPointBounds();
+}
+
 [[gnu::cold]] void recordPlot(float x, float y)
 {
     platform_internal::noteDrawCall(platform_internal::DrawKind::Plot, x, y, 1, 1, drawAlpha, {}, nullptr);
+    const uint32_t column = pointPixel(x);
+    const uint32_t row = pointPixel(y);
+    if (column < static_cast<uint32_t>(targetWidth) && row < static_cast<uint32_t>(targetHeight)) {
+        queuePoint(row * static_cast<uint32_t>(targetWidth) + column);
+    }
 }
 
 }  // namespace platform_detail

@@ -112,6 +112,36 @@ TEST_F(GraphicsTest, FractionalPositionsCoverPixelsByTheirCentres)
     EXPECT_EQ(testbackend::ReadPixel(6, 6), grey);
 }
 
+// A position maps to the first pixel whose centre lies on or after it, also
+// just right of -0.5, where taking off the half rounds to -1.
+TEST(PixelEdges, FirstCentreOnOrAfterThePosition)
+{
+    struct Case {
+        float v;
+        int pixel;
+    };
+    const Case cases[] = {
+        {-0.5f, -1},   {std::nextafter(-0.5f, 0.0f), 0},      {0.5f, 0}, {std::nextafter(0.5f, 1.0f), 1}, {3.49f, 3},
+        {299.5f, 299}, {std::nextafter(299.5f, 300.0f), 300},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform_internal::pixelEdgeInRange(c.v), c.pixel) << std::hexfloat << c.v;
+    }
+}
+
+TEST_F(GraphicsTest, PointsJustInsideTheTopOrLeftEdgeLandOnTheFirstPixel)
+{
+    const float inside = std::nextafter(-0.5f, 0.0f);
+    SetDrawColor(0, 0, 0);
+    PlotPixel(inside, 0);
+    PlotPixel(20, inside);
+    PlotPixel(inside, 30);
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(20, 0), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(0, 30), 0xFF000000u);
+    EXPECT_EQ(testbackend::ReadPixel(299, 29), grey) << "not on the row above";
+}
+
 TEST_F(GraphicsTest, PositionsOutsideOrNotNumbersDrawNothing)
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -180,6 +210,8 @@ TEST_F(GraphicsTest, RecordsDrawCallsWithTheirStateWhenAsked)
         EXPECT_EQ(call.b, 3);
         EXPECT_FLOAT_EQ(call.alpha, 0.25f);
     }
+    EXPECT_NE(testbackend::ReadPixel(4, 6), grey) << "a recorded point is drawn too";
+    EXPECT_EQ(testbackend::ReadPixel(4, 6), testbackend::ReadPixel(1, 2)) << "as the rect of the same colour";
 
     testbackend::ClearDrawCalls();
     EXPECT_TRUE(testbackend::DrawCalls().empty());
