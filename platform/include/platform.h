@@ -10,7 +10,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 // ---------------------------------------------------------------- start-up
@@ -54,11 +54,9 @@ struct QueuedPoint {
 
 struct Pen {
     uint32_t argb = 0xFFFFFFFFu;  // what a point plots with now
-    // Points on [0, columns) x [0, rows) take the short path. Both are 0
-    // without a target and while draw calls are recorded, so the short path
-    // never needs to ask.
-    uint32_t columns = 0;
-    uint32_t rows = 0;
+    // Columns and rows of the points that take the short path: none without
+    // a target or while draw calls are recorded, so that path never asks.
+    uint32_t bounds[2] = {0, 0};
     // The queue is [first, next), never full between calls; blended into the
     // back buffer when it fills and before anything else draws.
     QueuedPoint* next = nullptr;
@@ -96,16 +94,37 @@ inline int pixelEdgeInRange(float v)
     return centreOnOrAfter(static_cast<int>(v - 0.5f), v);
 }
 
-// pixelEdgeInRange for any v, as unsigned: one far outside or not a number
-// wraps or stays far beyond any target, so one bounds test rejects it.
-inline uint32_t pointPixel(float v)
+// Where a point at (x, y) goes in the back buffer, when it lies on
+// [0, bounds[0]) x [0, bounds[1]).
+inline bool pointIndex(float x, float y, const uint32_t bounds[2], uint32_t& index)
 {
 #if defined(__SSE2__)
-    // The hardware conversion gives INT_MIN for what does not fit.
-    return static_cast<uint32_t>(centreOnOrAfter(_mm_cvtt_ss2si(_mm_set_ss(v - 0.5f)), v));
+    // Both axes at once; what does not fit or is not a number converts to
+    // INT_MIN, so it fails the bounds test.
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 v = _mm_unpacklo_ps(_mm_set_ss(x), _mm_set_ss(y));
+    __m128i i = _mm_cvttps_epi32(_mm_sub_ps(v, half));
+    i = _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_add_ps(_mm_cvtepi32_ps(i), half), v)));
+    // Below the bound and not negative.
+    const __m128i limits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bounds));
+    const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(i, _mm_cmpgt_epi32(limits, i))));
+    if ((inside & 3) != 3) {
+        return false;
+    }
+    const auto column = static_cast<uint32_t>(_mm_cvtsi128_si32(i));
+    const auto row = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(i, 4)));
 #else
-    return v > -1e6f && v < 1e6f ? static_cast<uint32_t>(pixelEdgeInRange(v)) : 0x80000000u;
+    if (!(x > -1e6f && x < 1e6f && y > -1e6f && y < 1e6f)) {
+        return false;
+    }
+    const auto column = static_cast<uint32_t>(pixelEdgeInRange(x));
+    const auto row = static_cast<uint32_t>(pixelEdgeInRange(y));
+    if (column >= bounds[0] || row >= bounds[1]) {
+        return false;
+    }
 #endif
+    index = row * bounds[0] + column;
+    return true;
 }
 
 inline void queuePoint(uint32_t index)
@@ -132,15 +151,14 @@ inline void SetDrawColor(int r, int g, int b)
 inline void PlotPixel(float x, float y)
 {
     platform_detail::Pen& pen = platform_detail::pen;
-    const uint32_t column = platform_detail::pointPixel(x);
-    const uint32_t row = platform_detail::pointPixel(y);
-    if (column >= pen.columns || row >= pen.rows) [[unlikely]] {
+    uint32_t index;
+    if (!platform_detail::pointIndex(x, y, pen.bounds, index)) [[unlikely]] {
         if (pen.recording) {
             platform_detail::recordPlot(x, y);
         }
         return;
     }
-    platform_detail::queuePoint(row * pen.columns + column);
+    platform_detail::queuePoint(index);
 }
 
 class TImage;

@@ -144,8 +144,8 @@ void dropPoints()
 
 void refreshPointBounds()
 {
-    pen.columns = pen.recording ? 0 : static_cast<uint32_t>(targetWidth);
-    pen.rows = pen.recording ? 0 : static_cast<uint32_t>(targetHeight);
+    pen.bounds[0] = pen.recording ? 0 : static_cast<uint32_t>(targetWidth);
+    pen.bounds[1] = pen.recording ? 0 : static_cast<uint32_t>(targetHeight);
 }
 
 // ---------------------------------------------------------------- target
@@ -219,10 +219,10 @@ void setRecording(bool on)
 [[gnu::cold]] void recordPlot(float x, float y)
 {
     platform_internal::noteDrawCall(platform_internal::DrawKind::Plot, x, y, 1, 1, drawAlpha, {}, nullptr);
-    const uint32_t column = pointPixel(x);
-    const uint32_t row = pointPixel(y);
-    if (column < static_cast<uint32_t>(targetWidth) && row < static_cast<uint32_t>(targetHeight)) {
-        queuePoint(row * static_cast<uint32_t>(targetWidth) + column);
+    const uint32_t target[2] = {static_cast<uint32_t>(targetWidth), static_cast<uint32_t>(targetHeight)};
+    uint32_t index;
+    if (pointIndex(x, y, target, index)) {
+        queuePoint(index);
     }
 }
 
