@@ -1,6 +1,7 @@
-// The real window: the back buffer copied to SDL's window surface once a
-// frame, paced to the frame rate. No renderer, so no GL context and no GL
-// driver in the process.
+// The real window: SDL's window surface shown once a frame, paced to the
+// frame rate. Frames are drawn straight into the surface when it is laid out
+// as our back buffer, else copied there. No renderer, so no GL context and no
+// GL driver in the process.
 #include "graphics_internal.h"
 #include "internal.h"
 #include "platform.h"
@@ -29,6 +30,10 @@ SDL_Window* window = nullptr;
 bool videoStarted = false;
 int frameHertz = 0;
 int64_t lastDeadline = 0;  // nanoseconds of Clock
+// The window surface frames are drawn into, if any. SDL frees it only when
+// asked for the surface after a change of size, which the watch notes first.
+SDL_Surface* drawnSurface = nullptr;
+bool surfaceStale = false;
 
 [[noreturn]] void failWindow(const std::string& why)
 {
@@ -83,12 +88,53 @@ void paceFrame()
     }
 }
 
-void showFrame()
+int noteResize(void*, SDL_Event* event)
 {
-    SDL_Surface* front = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!front) {
-        return;
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        surfaceStale = true;
     }
+    return 0;
+}
+
+// Back to our own buffer, the frame kept, while the surface still exists.
+void stopDrawingIntoSurface()
+{
+    if (drawnSurface) {
+        platform_internal::drawInto(nullptr);
+        drawnSurface = nullptr;
+    }
+}
+
+// The surface takes the drawing when its pixels are laid out as ours: the
+// same size, four bytes of 0x??RRGGBB a pixel, rows packed, no lock needed.
+bool drawIntoSurfaceIfAlike(SDL_Surface* front)
+{
+    int targetWidth = 0;
+    int targetHeight = 0;
+    platform_internal::frontPixels(targetWidth, targetHeight);
+    const auto format = front->format->format;
+    if (front->w == targetWidth && front->h == targetHeight && front->pitch == targetWidth * 4 &&
+        !SDL_MUSTLOCK(front) && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888)) {
+        platform_internal::drawInto(static_cast<uint32_t*>(front->pixels));
+        drawnSurface = front;
+        return true;
+    }
+    return false;
+}
+
+// The surface to show, found again only when it may have changed.
+SDL_Surface* frontSurface()
+{
+    if (drawnSurface && !surfaceStale) {
+        return drawnSurface;
+    }
+    stopDrawingIntoSurface();
+    surfaceStale = false;
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+void copyToSurface(SDL_Surface* front)
+{
     int targetWidth = 0;
     int targetHeight = 0;
     const uint32_t* pixels = platform_internal::frontPixels(targetWidth, targetHeight);
@@ -110,7 +156,20 @@ void showFrame()
     if (SDL_MUSTLOCK(front)) {
         SDL_UnlockSurface(front);
     }
-    SDL_UpdateWindowSurface(window);
+}
+
+void showFrame()
+{
+    SDL_Surface* front = frontSurface();
+    if (!front) {
+        return;
+    }
+    if (front != drawnSurface && !drawIntoSurfaceIfAlike(front)) {
+        copyToSurface(front);
+    }
+    if (SDL_UpdateWindowSurface(window) != 0) {
+        surfaceStale = true;
+    }
 }
 
 }  // namespace
@@ -140,14 +199,20 @@ void openWindow(int width, int height, int depth, int hertz)
     if (!window) {
         failWindow(sdlError("no window"));
     }
-    if (!SDL_GetWindowSurface(window)) {
+    SDL_Surface* front = SDL_GetWindowSurface(window);
+    if (!front) {
         failWindow(sdlError("no window surface"));
     }
+    surfaceStale = false;
+    SDL_AddEventWatch(noteResize, nullptr);
+    drawIntoSurfaceIfAlike(front);
 }
 
 void closeWindow()
 {
     if (window) {
+        SDL_DelEventWatch(noteResize, nullptr);
+        stopDrawingIntoSurface();
         SDL_DestroyWindow(window);
     }
     window = nullptr;

@@ -26,7 +26,10 @@ using platform_detail::QueuedPoint;
 
 int targetWidth = 0;
 int targetHeight = 0;
-std::vector<uint32_t> backBuffer;
+std::vector<uint32_t> ownPixels;
+// Where frames are drawn: ownPixels, or pixels the backend lent (drawInto).
+uint32_t* backBuffer = nullptr;
+size_t backBufferArea = 0;
 
 // Points wait here until something else draws or the queue is full; made
 // with the target, so plotting never allocates.
@@ -132,7 +135,7 @@ void flushPoints()
 {
     const size_t count = static_cast<size_t>(pen.next - pointQueue.data());
     if (count != 0) {
-        platform_internal::blendPoints(pointQueue.data(), count, backBuffer.data());
+        platform_internal::blendPoints(pointQueue.data(), count, backBuffer);
     }
     pen.next = pointQueue.data();
 }
@@ -156,7 +159,9 @@ void setTarget(int width, int height)
     targetWidth = any ? width : 0;
     targetHeight = any ? height : 0;
     const size_t area = static_cast<size_t>(targetWidth) * targetHeight;
-    backBuffer.assign(area, clearArgb);
+    ownPixels.assign(area, clearArgb);
+    backBuffer = ownPixels.data();
+    backBufferArea = area;
     pointQueue.assign(any ? queueCapacity : 0, QueuedPoint{});
     columnMix.assign(any ? static_cast<size_t>(targetWidth) + 2 : 0, 0);
     sampledRow.assign(any ? static_cast<size_t>(targetWidth) + 1 : 0, 0);
@@ -315,7 +320,7 @@ void drawTexels(const Texels& texels, float x, float y, bool filtered)
         return;
     }
     const uint32_t alpha = effectiveAlpha();
-    if (alpha == 0 || backBuffer.empty()) {
+    if (alpha == 0 || backBufferArea == 0) {
         return;
     }
     flushPoints();
@@ -389,7 +394,16 @@ const uint32_t* frontPixels(int& width, int& height)
 {
     width = targetWidth;
     height = targetHeight;
-    return ::backBuffer.data();
+    return ::backBuffer;
+}
+
+void drawInto(uint32_t* pixels)
+{
+    uint32_t* to = pixels ? pixels : ownPixels.data();
+    if (to != backBuffer) {
+        std::copy_n(backBuffer, backBufferArea, to);
+        backBuffer = to;
+    }
 }
 
 float drawAlphaAsSet()
@@ -427,7 +441,7 @@ void ClearBackBuffer()
 {
     // Points not yet drawn would be covered anyway.
     dropPoints();
-    std::fill(backBuffer.begin(), backBuffer.end(), clearArgb);
+    std::fill_n(backBuffer, backBufferArea, clearArgb);
 }
 
 void SetClearColor(int r, int g, int b)

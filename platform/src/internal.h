@@ -40,6 +40,10 @@ void resetGraphics();
 uint32_t pixelAt(int x, int y);
 // The back buffer as drawn so far, rows `width` apart, for showing.
 const uint32_t* frontPixels(int& width, int& height);
+// Draws from now on into `pixels` (as many as the back buffer, rows as wide),
+// which get the frame drawn so far; nullptr goes back to memory of our own,
+// keeping the frame. A window can lend its own pixels so no copy is needed.
+void drawInto(uint32_t* pixels);
 
 // What a channel holds and how far it got, read under the device's lock.
 struct ChannelSnapshot {

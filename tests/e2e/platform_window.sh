@@ -32,6 +32,14 @@ expect_pixel() {  # x y r g b: each channel within 3
 
 "$build/platform_window_dump" "$work/backend.ppm" || zx_fail "the test backend's dump failed"
 
+# Resizes window $id to $1 x $2 and takes a screenshot once a few frames showed.
+resize() {
+  xdotool windowsize --sync "$id" "$1" "$2" 2>/dev/null || xdotool windowsize "$id" "$1" "$2"
+  sleep 0.3
+  kill -0 "$pid" 2>/dev/null || zx_fail "$mode: the program ended when resized to $1 x $2"
+  import -window root "$work/shot.png"
+}
+
 run_once() {
   mode=$1
   "$build/platform_window" &
@@ -76,6 +84,15 @@ run_once() {
   if grep -i -E 'libGL|libEGL|LLVM|/dri/' "/proc/$pid/maps" > "$work/gl"; then
     zx_fail "$mode: GL loaded: $(awk '{print $6}' "$work/gl" | sort -u | tr '\n' ' ')"
   fi
+
+  # Resized from outside, the window gets a new surface from SDL: the frame
+  # still shows from its top-left corner, and back at its size, exactly.
+  resize 200 300
+  expect_pixel 70 70 255 0 0
+  resize 300 500
+  import -window "$id" "$work/window.png"
+  different=$(compare -metric AE "$work/backend.ppm" "$work/window.png" null: 2>&1 || true)
+  [ "$different" = 0 ] || zx_fail "$mode: after resizing, $different pixels differ from the test backend's"
 
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
   zx_quit_with_escape "$pid"

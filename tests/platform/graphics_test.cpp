@@ -1,8 +1,10 @@
 #include "graphics_internal.h"
+#include "internal.h"
 #include "offscreen.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using fixtures::closeTo;
 using fixtures::grey;
@@ -25,6 +27,41 @@ TEST_F(GraphicsTest, TargetIsClearedAndKeptAcrossPresents)
 
     ClearBackBuffer();
     EXPECT_EQ(testbackend::ReadPixel(0, 0), grey);
+}
+
+// A window may lend its own pixels as the back buffer; the frame must move
+// with every change of buffer, and drawing go only where it is shown.
+TEST_F(GraphicsTest, LentPixelsTakeTheFrameAndGiveItBack)
+{
+    constexpr uint32_t blue = 0xFF0000FFu;
+    constexpr uint32_t red = 0xFFFF0000u;
+    constexpr uint32_t green = 0xFF00FF00u;
+    SetDrawColor(0, 0, 255);
+    FillRect(0, 0, 1, 1);
+    SetDrawColor(255, 0, 0);
+    PlotPixel(1, 0);  // still queued when the buffer changes
+
+    std::vector<uint32_t> lent(300 * 500, 0);
+    platform_internal::drawInto(lent.data());
+    SetDrawColor(0, 255, 0);
+    FillRect(2, 0, 1, 1);
+    EXPECT_EQ(lent[0], blue) << "the frame drawn before lending is in the lent pixels";
+    EXPECT_EQ(lent[1], red) << "a queued point lands in the lent pixels";
+    EXPECT_EQ(lent[2], green) << "drawing goes into the lent pixels";
+    EXPECT_EQ(lent.back(), grey) << "the whole frame moved, to its last pixel";
+    EXPECT_EQ(testbackend::ReadPixel(2, 0), green);
+
+    platform_internal::drawInto(nullptr);
+    lent.assign(lent.size(), 0);
+    FillRect(3, 0, 1, 1);
+    EXPECT_EQ(testbackend::ReadPixel(0, 0), blue) << "our own buffer got the frame back";
+    EXPECT_EQ(testbackend::ReadPixel(2, 0), green);
+    EXPECT_EQ(lent[3], 0u) << "nothing drawn into pixels given back";
+
+    platform_internal::drawInto(lent.data());
+    ClearBackBuffer();
+    EXPECT_EQ(lent[0], grey) << "clearing clears the lent pixels";
+    platform_internal::drawInto(nullptr);
 }
 
 TEST_F(GraphicsTest, AlphaBlendsAndIsClampedForRectsAndPoints)
