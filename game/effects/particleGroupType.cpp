@@ -92,28 +92,41 @@ void particleGroupType::stepParticles(int frameTime, const particleShots& shots,
     // the same pass, is plotted where the drift left it (a push shows only at
     // the next drift); then the shots there push it. Two short chains of work
     // per particle overlap far better than one long one, and the run is still
-    // in the cache for the second.
+    // in the cache for the second. A particle in a cell without shots has
+    // nothing to react to and is left out of the second.
     constexpr int run = 256;
-    const uint8_t* filed[run];
-    const uint8_t* filedEnd[run];
+    struct reaction {
+        particleType* particle;
+        const uint8_t* filed;  // none: the whole pool is scanned
+        const uint8_t* filedEnd;
+    };
+    reaction pending[run];
     for (int first = 0; first < count; first += run) {
         const int n = std::min(run, count - first);
         particleType* const some = particles + first;
+        int reacting = 0;
         for (int i = 0; i < n; ++i) {
             particleType& particle = some[i];
             if (!particle.bLive) continue;
             particle.drift();
-            if (!particle.findFiled(shots, filed[i], filedEnd[i])) filed[i] = nullptr;
+            reaction& next = pending[reacting];
+            next.particle = &particle;
+            if (!particle.findFiled(shots, next.filed, next.filedEnd)) {
+                next.filed = nullptr;
+                ++reacting;
+            } else if (next.filed != next.filedEnd) {
+                ++reacting;
+            }
             if constexpr (plot) {
                 particle.draw(xOff, yOff);
             }
         }
-        for (int i = 0; i < n; ++i) {
-            particleType& particle = some[i];
-            if (!particle.bLive) continue;
+        for (int k = 0; k < reacting; ++k) {
+            const reaction& next = pending[k];
+            particleType& particle = *next.particle;
             const particleType::pushSteps& own = steps[particle.expType == particleType::FASTSCATTER];
-            if (filed[i]) {
-                particle.reactToFiled(own, shots, filed[i], filedEnd[i]);
+            if (next.filed) {
+                particle.reactToFiled(own, shots, next.filed, next.filedEnd);
             } else {
                 particle.reactToWholePool(own.amount(), shots);
             }
