@@ -112,6 +112,37 @@ TEST_F(ParticleGroupTest, FrameTimeZeroKeepsTheAlphaButParticlesStillStep)
     EXPECT_EQ(group->ptArray[0].y, 60.125);
 }
 
+// A pass draws each particle where that pass's step has put it, not where
+// the previous one left it; a shot's push shows only a pass later.
+TEST_F(ParticleGroupTest, EachPassDrawsTheParticlesWhereThatPassMovedThem)
+{
+    auto group = core->createParticleGroup(particleType::SPIN);
+    group->addParticle(50, 60, 0xFFFF0000u, particleType::SPIN, 0.0f, 0.0f);  // leftmost column: 1 pixel a frame
+    auto shot = std::make_shared<shotType>();
+    shot->x = 48;  // centre 51: the particle passes it after its first step and is pushed right
+    shot->y = 40;
+    shot->width = 6;
+    shot->height = 12;
+    shot->speed = -0.3;
+    shot->bLive = 1;
+    core->addShot(shot);
+    testbackend::RecordDrawCalls(true);
+
+    const double friction = static_cast<double>(0.98f);
+    const double push = static_cast<double>(0.0009f) * 16;
+    const double v0 = static_cast<double>(0.2f) * 5.0;
+    const double x1 = 50 + v0, v1 = v0 * friction + push;
+    const double x2 = x1 + v1, v2 = v1 * friction + push;
+    const double expected[] = {x1, x2, x2 + v2};
+    for (int pass = 0; pass < 3; ++pass) {
+        testbackend::ClearDrawCalls();
+        core->doParticles(16, 3);
+        ASSERT_EQ(plotsDrawn(), 1);
+        EXPECT_EQ(testbackend::DrawCalls()[0].x, static_cast<float>(expected[pass] + 3)) << "pass " << pass + 1;
+        EXPECT_EQ(testbackend::DrawCalls()[0].y, 60.0f);
+    }
+}
+
 TEST_F(ParticleGroupTest, AddParticleTruncatesAndKeepsAtMost2500)
 {
     auto group = core->createParticleGroup(particleType::FLASH);
