@@ -26,6 +26,19 @@ protected:
         return group;
     }
 
+    // A live fighter's shot flying up at 0.3 pixels per millisecond, in the core's pool.
+    void addRisingShot(double x, double y, int width, int height)
+    {
+        auto shot = std::make_shared<shotType>();
+        shot->x = x;
+        shot->y = y;
+        shot->width = width;
+        shot->height = height;
+        shot->speed = -0.3;
+        shot->bLive = 1;
+        core->addShot(shot);
+    }
+
     static int plotsDrawn()
     {
         const auto& calls = testbackend::DrawCalls();
@@ -118,14 +131,7 @@ TEST_F(ParticleGroupTest, EachPassDrawsTheParticlesWhereThatPassMovedThem)
 {
     auto group = core->createParticleGroup(particleType::SPIN);
     group->addParticle(50, 60, 0xFFFF0000u, particleType::SPIN, 0.0f, 0.0f);  // leftmost column: 1 pixel a frame
-    auto shot = std::make_shared<shotType>();
-    shot->x = 48;  // centre 51: the particle passes it after its first step and is pushed right
-    shot->y = 40;
-    shot->width = 6;
-    shot->height = 12;
-    shot->speed = -0.3;
-    shot->bLive = 1;
-    core->addShot(shot);
+    addRisingShot(48, 40, 6, 12);  // centre 51: the particle passes it after its first step and is pushed right
     testbackend::RecordDrawCalls(true);
 
     const double friction = static_cast<double>(0.98f);
@@ -286,14 +292,7 @@ TEST_F(ParticleGroupTest, PixelsOfAlphaOneAreOpaqueAndOfAlphaZeroAbsent)
 TEST_F(ParticleGroupTest, ShotsInTheCoresPoolPushTheParticles)
 {
     auto group = restingGroup(100, 200);
-    auto shot = std::make_shared<shotType>();
-    shot->x = 96;  // centre 98: the particle lies right of it
-    shot->y = 190;
-    shot->width = 4;
-    shot->height = 8;
-    shot->speed = -0.3;
-    shot->bLive = 1;
-    core->addShot(shot);
+    addRisingShot(96, 190, 4, 8);  // centre 98: the particle lies right of it
     core->doParticles(16, 0);
     EXPECT_EQ(group->ptArray[0].xV, static_cast<double>(0.0009f) * 16);
     core->doParticles(16, 0);
@@ -374,14 +373,7 @@ TEST_F(ParticleGroupTest, TheFrameMovesAndDrawsTheGroups)
 TEST_F(ParticleGroupTest, SpeedTestOnlyPushesAndSaysSo)
 {
     auto group = restingGroup(100, 200);
-    auto shot = std::make_shared<shotType>();
-    shot->x = 96;
-    shot->y = 201;
-    shot->width = 4;
-    shot->height = 8;
-    shot->speed = -0.3;
-    shot->bLive = 1;
-    core->addShot(shot);
+    addRisingShot(96, 201, 4, 8);
     group->ptArray[0].yV = 1.0;
 
     core->doParticlesSpeedTest(16, 0, 1);
