@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/coreType.h"
 #include "effects/particleGroupType.h"
@@ -76,8 +79,47 @@ struct particleScene {
     static constexpr double fadedAlpha = 0.3, freshAlpha = 0.9;
 };
 
+// 64-bit FNV-1a of the particles' motion and of the target's pixels after a
+// fixed number of passes from a fresh scene: an A/B check that a faster pass
+// still moves and draws exactly as before.
+std::string passDigest(int groups, int particlesPerGroup, int shots)
+{
+    particleScene scene(groups, particlesPerGroup, shots);
+    ClearBackBuffer();
+    for (int pass = 0; pass < 120; ++pass) {
+        scene.keepFading();
+        scene.core->doParticles(16, pass % 5 - 2);
+        PresentFrame(-1);
+    }
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    for (int g = 0; g < scene.core->ptFirstEmpty; ++g) {
+        const particleGroupType& group = *scene.core->ptArray[g];
+        for (int i = 0; i < group.ptFirstEmpty; ++i) {
+            const particleType& p = group.ptArray[i];
+            const double motion[] = {p.x, p.y, p.xV, p.yV};
+            mix(motion, sizeof motion);
+        }
+    }
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const uint32_t pixel = testbackend::ReadPixel(x, y);
+            mix(&pixel, sizeof pixel);
+        }
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "digest %016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 void runPass(benchmark::State& state, int groups, int particlesPerGroup, int shots)
 {
+    state.SetLabel(passDigest(groups, particlesPerGroup, shots));
     particleScene scene(groups, particlesPerGroup, shots);
     double alpha = 0.0;
     for (auto _ : state) {

@@ -19,18 +19,17 @@ std::shared_ptr<particleGroupType> coreType::createParticleGroup(int kind)
 
 namespace {
 
-// One pass over the groups in play: each live group is moved and drawn; a
+// One pass over the groups in play: each live group is moved, then drawn; a
 // dead one leaves the pool only while the frame rate is good, its slot taking
 // the last group in play, which this same pass then handles.
-template <typename MoveGroup>
-void passGroups(coreType& core, int xOff, MoveGroup moveGroup)
+template <typename MoveAndDraw>
+void passGroups(coreType& core, MoveAndDraw moveAndDraw)
 {
     int i = 0;
     while (i < core.ptFirstEmpty) {
         std::shared_ptr<particleGroupType>& slot = core.ptArray[i];
         if (slot && slot->bLive) {
-            moveGroup(*slot);
-            slot->draw(xOff, 0);
+            moveAndDraw(*slot);
             ++i;
         } else if (core.fpsAlertLevel != 0) {
             ++i;
@@ -53,11 +52,12 @@ int coreType::doParticles(int frameTime, int xOff)
     // Gathered once for every group of this pool.
     particleShots shots;
     shots.gather(shotArray.data(), shotFirstEmpty, frameTime);
-    passGroups(*this, xOff, [&](particleGroupType& group) {
+    passGroups(*this, [&](particleGroupType& group) {
         if (group.core == this) {
-            group.move(frameTime, fadeRate, shots);
+            group.moveAndDraw(frameTime, fadeRate, shots, xOff, 0);
         } else {
             group.move(frameTime, fadeRate);
+            group.draw(xOff, 0);
         }
     });
     return 0;
@@ -67,7 +67,10 @@ int coreType::doParticlesSpeedTest(int frameTime, int xOff, int variant)
 {
     TSystemDriver::Notify("You called the speed test! Don't!", 0);
     const float fadeRate = static_cast<float>(particleDrain);
-    passGroups(*this, xOff, [&](particleGroupType& group) { group.moveSpeedTest(frameTime, fadeRate, variant); });
+    passGroups(*this, [&](particleGroupType& group) {
+        group.moveSpeedTest(frameTime, fadeRate, variant);
+        group.draw(xOff, 0);
+    });
     return 0;
 }
 

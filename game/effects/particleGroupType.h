@@ -31,10 +31,16 @@ public:
     int move(int frameTime, float fadeRate);
     // The same with the shot pool already gathered for this pass.
     int move(int frameTime, float fadeRate, const particleShots& shots);
+    // A move followed by a draw, in one walk over the particles.
+    int moveAndDraw(int frameTime, float fadeRate, const particleShots& shots, int xOff, int yOff);
     int moveSpeedTest(int frameTime, float fadeRate, int variant);
     int draw(int xOff, int yOff) override;
 
 private:
     void fade(int frameTime, float fadeRate) { alpha -= fadeRate * normalAlphaDrain * frameTime; }
     void gatherShots(particleShots& shots, int frameTime) const;
+    // False, with every particle marked dead, once the group has faded out.
+    bool fadeAndLive(int frameTime, float fadeRate);
+    template <bool plot>
+    void stepParticles(int frameTime, const particleShots& shots, int xOff, int yOff);
 };

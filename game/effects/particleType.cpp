@@ -36,9 +36,11 @@ void particleShots::gather(const std::shared_ptr<shotType>* shots, int shotCount
             // A hole in the pool pushes nothing; -2.0 is where the sort puts one.
             view = particleShot{};
             view.y = -2.0;
+            view.reachUp = view.y + coreType::maxShotHeight;
             continue;
         }
         view.y = s->y;
+        view.reachUp = s->y + coreType::maxShotHeight;
         view.centreX = s->centreX();
         view.reach = static_cast<double>(1.8f) * s->width;
         view.flight = -s->speed * frameTime;
@@ -84,15 +86,12 @@ void particleShots::file()
             for (int column = across[i].first; column <= across[i].last; ++column) ++filedHere[row * columns + column];
         }
     }
-    // A cell without shots lists the idle slot, so every particle looks at one
-    // shot at least, and most at exactly one.
     cellStart[0] = 0;
     for (int cell = 0; cell < cells; ++cell) {
-        const int length = std::max<int>(filedHere[cell], 1);
+        const int length = filedHere[cell];
         if (cellStart[cell] + length > static_cast<int>(filing.size())) return;
         cellStart[cell + 1] = static_cast<uint16_t>(cellStart[cell] + length);
     }
-    std::fill(filing.begin(), filing.begin() + cellStart[cells], idle);
     // In pool order, so each cell lists its shots in that order too.
     std::array<uint16_t, cells> next{};
     std::copy(cellStart.begin(), cellStart.end() - 1, next.begin());

@@ -15,6 +15,7 @@ class shotType;
 // What a particle reads of one shot in play.
 struct particleShot {
     double y = 0.0;
+    double reachUp = 0.0;  // y + the tallest shot's height: no push to a particle lower
     double centreX = 0.0;
     double reach = 0.0;   // 1.8 x width: nearer than this, the shot pushes
     double flight = 0.0;  // -speed x frame time
@@ -26,9 +27,7 @@ struct particleShot {
 // do not change while the particles move, so it is gathered once.
 class particleShots {
 public:
-    // The slot after the pool's last holds a shot that never pushes: dead,
-    // and with no reach.
-    std::array<particleShot, coreType::maxShots + 1> slot{};
+    std::array<particleShot, coreType::maxShots> slot{};
     int count = 0;
 
     // A pool sorted by height (as the frame leaves it) keeps only its live
@@ -36,8 +35,8 @@ public:
     void gather(const std::shared_ptr<shotType>* shots, int shotCount, int frameTime);
 
     // The slots, in pool order, of every shot that can push a particle whose
-    // left edge and top lie at (x, y), at least one (the idle slot when no
-    // shot is near): false where no cell covers the point.
+    // left edge and top lie at (x, y), none where no shot is near: false
+    // where no cell covers the point.
     bool near(double x, double y, const uint8_t*& begin, const uint8_t*& end) const
     {
         const double gx = x - gridLeft;
@@ -54,7 +53,6 @@ private:
     static constexpr int gridLeft = -64, gridTop = -128;
     static constexpr int columns = 27, rows = 48;  // the window and a margin around it
     static constexpr int cells = columns * rows;
-    static constexpr uint8_t idle = coreType::maxShots;
 
     void file();
 
@@ -128,29 +126,28 @@ public:
         }
     }
     // The shots filed where the particle is, as particleShots::near gives
-    // them: false where they cannot stand in for the whole pool.
+    // them: false where they cannot stand in for the whole pool. The filing
+    // is made for one-pixel particles, whose centre is their left edge.
     bool findFiled(const particleShots& shots, const uint8_t*& filed, const uint8_t*& filedEnd) const
     {
-        return height == 1 && shots.near(x, y, filed, filedEnd);
+        return height == 1 && width == 1 && shots.near(x, y, filed, filedEnd);
     }
     // Here, so the group's loop can take it in whole: it is the hot path.
     void reactToFiled(const pushSteps& steps, const particleShots& shots, const uint8_t* filed, const uint8_t* filedEnd)
     {
         // In a sorted pool the scan of the whole pool examines exactly the
         // shots whose top lies from 50 above the particle's top down to its
-        // bottom edge. Only live shots are filed, and the idle slot reaches
-        // no one. Worked out without branches: which filed shot pushes is
-        // anyone's guess.
-        const double px = x, top = y, bottom = y + height, centre = centreX();
+        // bottom edge. Only live shots are filed. Worked out without
+        // branches: which filed shot pushes is anyone's guess.
+        const double px = x, top = y, bottom = y + 1;
         double v = xV;
-        auto consider = [&](const particleShot& s) {
-            const bool pushing = !(s.y + coreType::maxShotHeight < top) & !(s.y > bottom) &
-                                 !(std::abs(s.centreX - centre) >= s.reach) & !(s.y - top > s.flight);
-            const bool left = px - s.centreX < 0.0;
-            v += steps.step[pushing * (2 - left)];
-        };
-        consider(shots.slot[*filed]);
-        for (++filed; filed != filedEnd; ++filed) consider(shots.slot[*filed]);
+        for (; filed != filedEnd; ++filed) {
+            const particleShot& s = shots.slot[*filed];
+            const double d = px - s.centreX;
+            const bool pushing =
+                !(s.reachUp < top) & !(s.y > bottom) & !(std::abs(d) >= s.reach) & !(s.y - top > s.flight);
+            v += steps.step[pushing * (2 - (d < 0.0))];
+        }
         xV = v;
     }
     // The scan as the pool's sort allows it: from the first nearby shot to the first below.

@@ -26,6 +26,19 @@ protected:
         return group;
     }
 
+    // A live fighter's shot flying up at 0.3 pixels per millisecond, in the core's pool.
+    void addRisingShot(double x, double y, int width, int height)
+    {
+        auto shot = std::make_shared<shotType>();
+        shot->x = x;
+        shot->y = y;
+        shot->width = width;
+        shot->height = height;
+        shot->speed = -0.3;
+        shot->bLive = 1;
+        core->addShot(shot);
+    }
+
     static int plotsDrawn()
     {
         const auto& calls = testbackend::DrawCalls();
@@ -110,6 +123,30 @@ TEST_F(ParticleGroupTest, FrameTimeZeroKeepsTheAlphaButParticlesStillStep)
     EXPECT_EQ(group->alpha, 1.0);
     EXPECT_EQ(group->ptArray[0].x, 50.25);
     EXPECT_EQ(group->ptArray[0].y, 60.125);
+}
+
+// A pass draws each particle where that pass's step has put it, not where
+// the previous one left it; a shot's push shows only a pass later.
+TEST_F(ParticleGroupTest, EachPassDrawsTheParticlesWhereThatPassMovedThem)
+{
+    auto group = core->createParticleGroup(particleType::SPIN);
+    group->addParticle(50, 60, 0xFFFF0000u, particleType::SPIN, 0.0f, 0.0f);  // leftmost column: 1 pixel a frame
+    addRisingShot(48, 40, 6, 12);  // centre 51: the particle passes it after its first step and is pushed right
+    testbackend::RecordDrawCalls(true);
+
+    const double friction = static_cast<double>(0.98f);
+    const double push = static_cast<double>(0.0009f) * 16;
+    const double v0 = static_cast<double>(0.2f) * 5.0;
+    const double x1 = 50 + v0, v1 = v0 * friction + push;
+    const double x2 = x1 + v1, v2 = v1 * friction + push;
+    const double expected[] = {x1, x2, x2 + v2};
+    for (int pass = 0; pass < 3; ++pass) {
+        testbackend::ClearDrawCalls();
+        core->doParticles(16, 3);
+        ASSERT_EQ(plotsDrawn(), 1);
+        EXPECT_EQ(testbackend::DrawCalls()[0].x, static_cast<float>(expected[pass] + 3)) << "pass " << pass + 1;
+        EXPECT_EQ(testbackend::DrawCalls()[0].y, 60.0f);
+    }
 }
 
 TEST_F(ParticleGroupTest, AddParticleTruncatesAndKeepsAtMost2500)
@@ -255,14 +292,7 @@ TEST_F(ParticleGroupTest, PixelsOfAlphaOneAreOpaqueAndOfAlphaZeroAbsent)
 TEST_F(ParticleGroupTest, ShotsInTheCoresPoolPushTheParticles)
 {
     auto group = restingGroup(100, 200);
-    auto shot = std::make_shared<shotType>();
-    shot->x = 96;  // centre 98: the particle lies right of it
-    shot->y = 190;
-    shot->width = 4;
-    shot->height = 8;
-    shot->speed = -0.3;
-    shot->bLive = 1;
-    core->addShot(shot);
+    addRisingShot(96, 190, 4, 8);  // centre 98: the particle lies right of it
     core->doParticles(16, 0);
     EXPECT_EQ(group->ptArray[0].xV, static_cast<double>(0.0009f) * 16);
     core->doParticles(16, 0);
@@ -343,14 +373,7 @@ TEST_F(ParticleGroupTest, TheFrameMovesAndDrawsTheGroups)
 TEST_F(ParticleGroupTest, SpeedTestOnlyPushesAndSaysSo)
 {
     auto group = restingGroup(100, 200);
-    auto shot = std::make_shared<shotType>();
-    shot->x = 96;
-    shot->y = 201;
-    shot->width = 4;
-    shot->height = 8;
-    shot->speed = -0.3;
-    shot->bLive = 1;
-    core->addShot(shot);
+    addRisingShot(96, 201, 4, 8);
     group->ptArray[0].yV = 1.0;
 
     core->doParticlesSpeedTest(16, 0, 1);
