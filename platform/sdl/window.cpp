@@ -185,6 +185,11 @@ void openWindow(int width, int height, int depth, int hertz)
     // whole game.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!videoStarted) {
+        // The game reads keys, never typed text, so the table of compose
+        // sequences that X parses for SDL's input method (thousands of lines
+        // in a UTF-8 locale) would only delay the first frame. A table the
+        // user named is left alone.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failWindow(sdlError("no display"));
         }

@@ -2,10 +2,12 @@
 #include "internal.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,13 +59,26 @@ FILE* openRegularFileForReading(const std::string& resolvedPath)
 
 bool readRegularFile(const std::string& resolvedPath, std::vector<unsigned char>& bytes)
 {
-    FILE* file = openRegularFileForReading(resolvedPath);
-    if (!file) return false;
-    unsigned char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
+    const int fd = openRegularFile(resolvedPath, O_RDONLY);
+    if (fd < 0) return false;
+    // Read in one piece of the file's size, one byte over so that the first
+    // read already shows the end, into storage that nothing fills first; a
+    // file that grew meanwhile is still read to its end.
+    struct stat info {};
+    const size_t expected = fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    const size_t room = std::max<size_t>(expected + 1, 65536);
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[room]);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = read(fd, buffer.get(), room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.insert(bytes.end(), buffer.get(), buffer.get() + got);
+    }
+    close(fd);
     return ok;
 }
 

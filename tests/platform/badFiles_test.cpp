@@ -1,5 +1,6 @@
 // Files that are not what they should be: a FIFO in place of any file the
 // game opens, and a disk that cannot take a file's growth.
+#include "internal.h"
 #include "platform.h"
 #include "platform/blocking_guards.h"
 #include "platform/scratch_folder.h"
@@ -86,6 +87,21 @@ TEST_F(BadFilesTest, WriteTheFileCannotGrowByLeavesItAsItWas)
         EXPECT_EQ(out->Close(), 1);
     }
     EXPECT_EQ(folder.read("long.txt"), bytesOf("abcd456789"));
+}
+
+// Resources are read whole in one piece of the file's size: every byte must
+// arrive, also around the size of one read and for an empty file.
+TEST_F(BadFilesTest, WholeFileIsReadAtEverySize)
+{
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200001}}) {
+        Bytes written(size);
+        for (size_t i = 0; i < size; ++i) written[i] = static_cast<unsigned char>(i * 7 + i / 256);
+        const std::string file = folder.write("whole.bin", written);
+        Bytes read;
+        EXPECT_TRUE(platform_internal::readRegularFile(file, read)) << size;
+        EXPECT_EQ(read.size(), size) << "bytes read of a file of " << size;
+        EXPECT_TRUE(read == written) << "the bytes of a file of " << size << " differ";
+    }
 }
 
 }  // namespace
