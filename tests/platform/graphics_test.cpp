@@ -390,3 +390,37 @@ TEST_F(GraphicsTest, PictureDrawingMatchesThePortableLoops)
         }
     }
 }
+
+// Past the outer texel centres a filtered picture is held at its edge: the
+// pixels there take the edge column or row, still mixed along the other axis.
+TEST_F(GraphicsTest, FilteredPicturesAreHeldAtTheirEdges)
+{
+    const int levels[2][3] = {{0, 60, 120}, {180, 240, 30}};
+    std::vector<uint32_t> texels;
+    for (const auto& row : levels) {
+        for (int level : row) {
+            texels.push_back(0xFF000000u | static_cast<uint32_t>(level) * 0x010101u);
+        }
+    }
+    const platform_internal::Texels picture{texels.data(), 3, 3, 2};
+    const float corners[][2] = {{10.25f, 20.25f}, {40.75f, 60.75f}};
+    for (const auto& corner : corners) {
+        platform_internal::drawTexels(picture, corner[0], corner[1], true);
+        for (int py = static_cast<int>(corner[1]) - 1; py <= static_cast<int>(corner[1]) + 3; ++py) {
+            for (int px = static_cast<int>(corner[0]) - 1; px <= static_cast<int>(corner[0]) + 4; ++px) {
+                // Where the pixel's centre falls among the texel centres.
+                const float u = static_cast<float>(px) - corner[0], v = static_cast<float>(py) - corner[1];
+                const bool covered = px + 0.5f >= corner[0] && px + 0.5f < corner[0] + 3 && py + 0.5f >= corner[1] &&
+                                     py + 0.5f < corner[1] + 2;
+                const float cu = std::clamp(u, 0.0f, 2.0f), cv = std::clamp(v, 0.0f, 1.0f);
+                const int c = std::min(static_cast<int>(cu), 1);
+                const float fu = cu - static_cast<float>(c);
+                const float level = (levels[0][c] * (1 - fu) + levels[0][c + 1] * fu) * (1 - cv) +
+                                    (levels[1][c] * (1 - fu) + levels[1][c + 1] * fu) * cv;
+                const uint32_t expected =
+                    covered ? 0xFF000000u | static_cast<uint32_t>(level + 0.5f) * 0x010101u : grey;
+                EXPECT_PRED2(closeTo, testbackend::ReadPixel(px, py), expected) << px << ", " << py;
+            }
+        }
+    }
+}
