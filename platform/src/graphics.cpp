@@ -98,7 +98,7 @@ inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t weight)
 }
 
 // Texels tinted by the draw colour and faded by alpha, over dst.
-void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
+void blendRowPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
 {
     const auto tr = static_cast<uint32_t>(pen.red()), tg = static_cast<uint32_t>(pen.green()),
                tb = static_cast<uint32_t>(pen.blue());
@@ -116,6 +116,133 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
         dst[i] = blendOver((rb & 0x00FF00FFu) | (ag & 0xFFu) << 8, ag >> 16, dst[i]);
     }
 }
+
+// Each of count texels from upper towards lower by weight/256.
+void mixRowsPortable(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, uint32_t weight)
+{
+    for (int i = 0; i < count; ++i) {
+        out[i] = lerpTexel(upper[i], lower[i], weight);
+    }
+}
+
+// Each of count texels towards the next one by weight/256.
+void mixColumnsPortable(uint32_t* out, const uint32_t* in, int count, uint32_t weight)
+{
+    mixRowsPortable(out, in, in + 1, count, weight);
+}
+
+#if defined(__SSE2__)
+
+// Four channels a pixel in 16-bit lanes, as the scalar loops hold two.
+
+// Each lane v / 255 rounded to nearest, as div255.
+inline __m128i div255Lanes(__m128i v)
+{
+    v = _mm_add_epi16(v, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// src * a + dst * (255 - a) rounded / 255 with a src's alpha, as blendOver;
+// the source's alpha lanes count as 255.
+inline __m128i blendUnpacked(__m128i s, __m128i d)
+{
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    return div255Lanes(_mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alphaLanes), a),
+                                     _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// p * (256 - weight) + q * weight rounded / 256, as lerpTexel; no lane
+// overflows, the sum stays below 255 * 256 + 128.
+inline __m128i lerpUnpacked(__m128i p, __m128i q, __m128i keep, __m128i weight)
+{
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(p, keep), _mm_mullo_epi16(q, weight));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_set1_epi16(128)), 8);
+}
+
+inline __m128i load4(const uint32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void store4(uint32_t* p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+void mixRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, uint32_t weight)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = load4(upper + i), q = load4(lower + i);
+        const __m128i lo = lerpUnpacked(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), keep, w);
+        const __m128i hi = lerpUnpacked(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), keep, w);
+        store4(out + i, _mm_packus_epi16(lo, hi));
+    }
+    mixRowsPortable(out + i, upper + i, lower + i, count - i, weight);
+}
+
+void mixColumns(uint32_t* out, const uint32_t* in, int count, uint32_t weight)
+{
+    mixRows(out, in, in + 1, count, weight);
+}
+
+// Four texels at a time; runs of four wholly clear ones leave dst as it is,
+// and untinted opaque ones cover it.
+void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
+{
+    const auto tr = static_cast<uint32_t>(pen.red()), tg = static_cast<uint32_t>(pen.green()),
+               tb = static_cast<uint32_t>(pen.blue());
+    const bool plain = (tr & tg & tb) == 255 && alpha == 255;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto lane = [](uint32_t v) { return static_cast<short>(v); };
+    const __m128i tint =
+        _mm_set_epi16(lane(alpha), lane(tr), lane(tg), lane(tb), lane(alpha), lane(tr), lane(tg), lane(tb));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = load4(src + i);
+        const __m128i a = _mm_and_si128(s, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) {
+            continue;
+        }
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBytes)) == 0xFFFF) {
+            store4(dst + i, s);
+            continue;
+        }
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if (!plain) {
+            lo = div255Lanes(_mm_mullo_epi16(lo, tint));
+            hi = div255Lanes(_mm_mullo_epi16(hi, tint));
+        }
+        const __m128i d = load4(dst + i);
+        store4(dst + i, _mm_packus_epi16(blendUnpacked(lo, _mm_unpacklo_epi8(d, zero)),
+                                         blendUnpacked(hi, _mm_unpackhi_epi8(d, zero))));
+    }
+    blendRowPortable(dst + i, src + i, count - i, alpha);
+}
+
+#else
+
+void mixRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, uint32_t weight)
+{
+    mixRowsPortable(out, upper, lower, count, weight);
+}
+
+void mixColumns(uint32_t* out, const uint32_t* in, int count, uint32_t weight)
+{
+    mixColumnsPortable(out, in, count, weight);
+}
+
+void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t alpha)
+{
+    blendRowPortable(dst, src, count, alpha);
+}
+
+#endif
 
 void fillRow(uint32_t* dst, int count, uint32_t argb)
 {
@@ -247,21 +374,11 @@ void blendPointsPortable(const QueuedPoint* points, size_t count, uint32_t* pixe
 
 namespace {
 
-// Four channels of one or two pixels in 16-bit lanes: src * a + dst * (255 - a),
-// rounded / 255, as blendOver does; the source's alpha lanes count as 255.
+// One or two pixels at once, as blendOver.
 inline __m128i blendLanes(__m128i src, __m128i dst)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i s = _mm_unpacklo_epi8(src, zero);
-    const __m128i d = _mm_unpacklo_epi8(dst, zero);
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    __m128i v =
-        _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(s, alphaLanes), a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
-    v = _mm_add_epi16(v, _mm_set1_epi16(128));
-    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    return _mm_packus_epi16(v, zero);
+    return _mm_packus_epi16(blendUnpacked(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)), zero);
 }
 
 inline void blendOne(const QueuedPoint& p, uint32_t* pixels)
@@ -313,7 +430,21 @@ const QueuedPoint* queuedPoints(size_t& count)
     return pointQueue.data();
 }
 
-void drawTexels(const Texels& texels, float x, float y, bool filtered)
+namespace {
+
+// The row loops a picture is drawn with: the machine's, or the portable ones
+// they must match.
+struct RowLoops {
+    void (*mixRows)(uint32_t*, const uint32_t*, const uint32_t*, int, uint32_t);
+    void (*mixColumns)(uint32_t*, const uint32_t*, int, uint32_t);
+    void (*blendRow)(uint32_t*, const uint32_t*, int, uint32_t);
+};
+
+constexpr RowLoops machineLoops{mixRows, mixColumns, blendRow};
+constexpr RowLoops portableLoops{mixRowsPortable, mixColumnsPortable, blendRowPortable};
+
+template <const RowLoops& loops>
+void drawTexelsWith(const Texels& texels, float x, float y, bool filtered)
 {
     // Far outside, or not a number: nothing of it can show.
     if (texels.width <= 0 || texels.height <= 0 || !(std::fabs(x) < 1e6f && std::fabs(y) < 1e6f)) {
@@ -348,26 +479,46 @@ void drawTexels(const Texels& texels, float x, float y, bool filtered)
     const int first = x0 - across.shift;  // texel column of pixel x0
     const bool direct = across.weight == 0 && down.weight == 0 && first >= 0 && first + count <= texels.width;
     const int lastRow = texels.height - 1, lastColumn = texels.width - 1;
+    // Of the count + 1 columns a row's pixels reach, [inside, outside) lie
+    // in the picture; those before and after are held at its edge.
+    const int inside = std::clamp(-first, 0, count + 1);
+    const int outside = std::clamp(lastColumn + 1 - first, inside, count + 1);
     for (int py = y0; py < y1; ++py) {
         uint32_t* dst = &backBuffer[static_cast<size_t>(py) * targetWidth + x0];
         const int row = py - down.shift;
         const uint32_t* upper = texels.pixels + static_cast<ptrdiff_t>(std::clamp(row, 0, lastRow)) * texels.stride;
         if (direct) {
-            blendRow(dst, upper + first, count, alpha);
+            loops.blendRow(dst, upper + first, count, alpha);
             continue;
         }
-        // Between rows first, for every column the row's pixels reach, held
-        // at the picture's edge; then between columns.
+        // Between rows first, then between columns.
         const uint32_t* lower = texels.pixels + static_cast<ptrdiff_t>(std::clamp(row + 1, 0, lastRow)) * texels.stride;
-        for (int i = 0; i <= count; ++i) {
-            const int column = std::clamp(first + i, 0, lastColumn);
-            columnMix[i] = lerpTexel(upper[column], lower[column], down.weight);
+        if (inside < outside) {
+            loops.mixRows(&columnMix[inside], upper + first + inside, lower + first + inside, outside - inside,
+                          down.weight);
         }
-        for (int i = 0; i < count; ++i) {
-            sampledRow[i] = lerpTexel(columnMix[i], columnMix[i + 1], across.weight);
+        if (inside > 0) {
+            std::fill_n(columnMix.begin(), inside, lerpTexel(upper[0], lower[0], down.weight));
         }
-        blendRow(dst, sampledRow.data(), count, alpha);
+        if (outside <= count) {
+            std::fill(columnMix.begin() + outside, columnMix.begin() + count + 1,
+                      lerpTexel(upper[lastColumn], lower[lastColumn], down.weight));
+        }
+        loops.mixColumns(sampledRow.data(), columnMix.data(), count, across.weight);
+        loops.blendRow(dst, sampledRow.data(), count, alpha);
     }
+}
+
+}  // namespace
+
+void drawTexels(const Texels& texels, float x, float y, bool filtered)
+{
+    drawTexelsWith<machineLoops>(texels, x, y, filtered);
+}
+
+void drawTexelsPortable(const Texels& texels, float x, float y, bool filtered)
+{
+    drawTexelsWith<portableLoops>(texels, x, y, filtered);
 }
 
 void resetGraphics()

@@ -46,6 +46,8 @@ struct Texels {
 // alpha. Filtered ones are sampled bilinearly at fractional positions, others
 // snap to whole pixels.
 void drawTexels(const Texels& texels, float x, float y, bool filtered);
+// The plain loops that drawTexels must match pixel for pixel on every machine.
+void drawTexelsPortable(const Texels& texels, float x, float y, bool filtered);
 
 // The points queued so far, not yet in the back buffer.
 const platform_detail::QueuedPoint* queuedPoints(size_t& count);

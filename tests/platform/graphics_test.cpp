@@ -332,3 +332,95 @@ TEST_F(GraphicsTest, PointBlendMatchesThePortableLoop)
         }
     }
 }
+
+// Pictures drawn by the machine's loops must leave exactly the pixels of the
+// portable ones: filtered between texels and snapped, tinted and faded or
+// plain, clipped at every edge, over runs of clear, opaque and part-clear
+// texels, in widths that leave every remainder of a four-texel step.
+TEST_F(GraphicsTest, PictureDrawingMatchesThePortableLoops)
+{
+    constexpr int stride = 14;
+    std::vector<uint32_t> atlas(stride * 12);
+    for (size_t i = 0; i < atlas.size(); ++i) {
+        const size_t run = i / 5 % 3;
+        const uint32_t a = run == 0 ? 0 : run == 1 ? 255 : static_cast<uint32_t>(i * 37 % 256);
+        atlas[i] = a << 24 | (static_cast<uint32_t>(i * 2654435761u) >> 8);
+    }
+    struct Case {
+        int width, height;
+        float x, y;
+        bool filtered;
+        float alpha;
+        uint32_t tint;
+    };
+    const Case cases[] = {
+        {13, 11, 20.0f, 30.0f, true, 1.0f, 0xFFFFFF},    {13, 11, 20.25f, 30.75f, true, 1.0f, 0xFFFFFF},
+        {12, 10, 7.5f, 9.1f, true, 0.7f, 0xFFFFFF},      {11, 9, 100.9f, 40.0f, true, 1.0f, 0x80FF20},
+        {10, 11, 40.0f, 200.3f, true, 0.003f, 0x123456}, {1, 1, 50.5f, 50.5f, true, 1.0f, 0xFFFFFF},
+        {5, 3, -2.6f, -1.3f, true, 1.0f, 0xFFFFFF},      {9, 7, 293.7f, 495.2f, true, 0.5f, 0xFF00FF},
+        {13, 11, -12.5f, 100.0f, true, 1.0f, 0xFFFFFF},  {13, 11, 20.0f, 30.0f, false, 1.0f, 0xFFFFFF},
+        {13, 11, 20.6f, 30.4f, false, 0.7f, 0x00FF80},   {6, 4, -3.0f, 496.0f, false, 1.0f, 0xFFFFFF},
+        {7, 11, 296.0f, -5.0f, false, 0.25f, 0xFFFFFF},  {3, 2, 150.0f, 250.0f, false, 1.0f, 0x000000},
+    };
+    // The same patterned ground under each drawing.
+    const auto drawWith = [](void (*draw)(const platform_internal::Texels&, float, float, bool),
+                             const platform_internal::Texels& texels, const Case& c) {
+        SetDrawAlpha(1.0f);
+        for (int band = 0; band < 25; ++band) {
+            SetDrawColor(band * 10, 255 - band * 9, band * 97 % 256);
+            FillRect(static_cast<float>(band * 12), 0, 12, 500);
+        }
+        SetDrawAlpha(c.alpha);
+        SetDrawColor(static_cast<int>(c.tint >> 16), static_cast<int>(c.tint >> 8 & 0xFF),
+                     static_cast<int>(c.tint & 0xFF));
+        draw(texels, c.x, c.y, c.filtered);
+        int width = 0, height = 0;
+        const uint32_t* pixels = platform_internal::frontPixels(width, height);
+        return std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height);
+    };
+    for (const Case& c : cases) {
+        // A corner of the atlas, so rows lie a stride apart as in a font.
+        const platform_internal::Texels texels{&atlas[stride + 1], stride, c.width, c.height};
+        const std::vector<uint32_t> expected = drawWith(platform_internal::drawTexelsPortable, texels, c);
+        const std::vector<uint32_t> actual = drawWith(platform_internal::drawTexels, texels, c);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(actual[i], expected[i])
+                << "the machine's loops and the portable ones differ at " << i % 300 << ", " << i / 300 << " drawing "
+                << c.width << " x " << c.height << " at " << c.x << ", " << c.y << (c.filtered ? " filtered" : "");
+        }
+    }
+}
+
+// Past the outer texel centres a filtered picture is held at its edge: the
+// pixels there take the edge column or row, still mixed along the other axis.
+TEST_F(GraphicsTest, FilteredPicturesAreHeldAtTheirEdges)
+{
+    const int levels[2][3] = {{0, 60, 120}, {180, 240, 30}};
+    std::vector<uint32_t> texels;
+    for (const auto& row : levels) {
+        for (int level : row) {
+            texels.push_back(0xFF000000u | static_cast<uint32_t>(level) * 0x010101u);
+        }
+    }
+    const platform_internal::Texels picture{texels.data(), 3, 3, 2};
+    const float corners[][2] = {{10.25f, 20.25f}, {40.75f, 60.75f}};
+    for (const auto& corner : corners) {
+        platform_internal::drawTexels(picture, corner[0], corner[1], true);
+        for (int py = static_cast<int>(corner[1]) - 1; py <= static_cast<int>(corner[1]) + 3; ++py) {
+            for (int px = static_cast<int>(corner[0]) - 1; px <= static_cast<int>(corner[0]) + 4; ++px) {
+                // Where the pixel's centre falls among the texel centres.
+                const float u = static_cast<float>(px) - corner[0], v = static_cast<float>(py) - corner[1];
+                const bool covered = px + 0.5f >= corner[0] && px + 0.5f < corner[0] + 3 && py + 0.5f >= corner[1] &&
+                                     py + 0.5f < corner[1] + 2;
+                const float cu = std::clamp(u, 0.0f, 2.0f), cv = std::clamp(v, 0.0f, 1.0f);
+                const int c = std::min(static_cast<int>(cu), 1);
+                const float fu = cu - static_cast<float>(c);
+                const float level = (levels[0][c] * (1 - fu) + levels[0][c + 1] * fu) * (1 - cv) +
+                                    (levels[1][c] * (1 - fu) + levels[1][c + 1] * fu) * cv;
+                const uint32_t expected =
+                    covered ? 0xFF000000u | static_cast<uint32_t>(level + 0.5f) * 0x010101u : grey;
+                EXPECT_PRED2(closeTo, testbackend::ReadPixel(px, py), expected) << px << ", " << py;
+            }
+        }
+    }
+}
